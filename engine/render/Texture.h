@@ -1,0 +1,39 @@
+// CPU-side picture: RGBA8 pixels, top row first. The renderer uploads it on first use and again
+// whenever `version` changes, so code that edits pixels bumps the version.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture2D {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  uint64_t version = 1;
+  bool smooth = true;   // linear filtering; false for pixel-exact pictures
+  bool repeat = false;  // wrap instead of clamping at the edges
+
+  uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const uint8_t* Pixel(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
+  static std::shared_ptr<Texture2D> Make(int w, int h, uint32_t fillRgba = 0xffffffffu) {
+    auto t = std::make_shared<Texture2D>();
+    t->width = w;
+    t->height = h;
+    t->rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < t->rgba.size(); i += 4) {
+      t->rgba[i] = (fillRgba >> 24) & 0xff;
+      t->rgba[i + 1] = (fillRgba >> 16) & 0xff;
+      t->rgba[i + 2] = (fillRgba >> 8) & 0xff;
+      t->rgba[i + 3] = fillRgba & 0xff;
+    }
+    return t;
+  }
+};
+
+}  // namespace engine
