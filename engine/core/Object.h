@@ -1,0 +1,156 @@
+// Scene objects: a name, a tag, an active flag, a transform and a parent. An object owns its
+// children and its components; a scene owns its root objects. Destruction is always deferred to
+// the end of the frame (Engine::Destroy), so code may destroy anything from inside a callback.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Scene;
+
+class Object : public Entity {
+ public:
+  explicit Object(std::string name = "Object");
+  ~Object() override;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  // Transform, relative to the parent.
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale{1, 1, 1};
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+  Vec3 LossyScale() const;
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+  void Translate(Vec3 delta, bool worldSpace = false);
+  void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
+
+  // Hierarchy.
+  Object* Parent() const { return parent_; }
+  void SetParent(Object* parent, bool worldPositionStays = true);
+  const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
+  size_t ChildCount() const { return children_.size(); }
+  Object* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // A child by name, or a path of names separated by '/'; inactive children count.
+  Object* Find(std::string_view path) const;
+  Object* Root();
+  bool IsChildOf(const Object* ancestor) const;
+  // The path of names from the scene root, joined by '/'.
+  std::string Path() const;
+  Scene* GetScene() const { return scene_; }
+
+  // Active flags.
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  // Components.
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    c->hooks_ = HooksOf<T>();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy_)
+      if (T* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Calls the named method on every component that has it. With requireReceiver, finding none
+  // is logged.
+  void SendMessage(std::string_view method, bool requireReceiver = true, const std::any& arg = {});
+  void BroadcastMessage(std::string_view method, bool requireReceiver = true, const std::any& arg = {});
+
+  bool IsDestroyed() const { return destroyed_; }
+  // Set on template objects (resources, copies' sources): never awake, never in the world.
+  bool IsTemplate() const { return template_; }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> c);
+  void RefreshActive(bool awakeNow);
+  void SetSceneRecursive(Scene* s);
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (includeInactive || activeInHierarchy_)
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  Object* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyed_ = false;
+  bool template_ = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject ? gameObject->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine
