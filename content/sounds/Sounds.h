@@ -1,0 +1,32 @@
+// The game's sounds, all made in code at first use: engine loop, horn, UI click, crash, coin,
+// typing tick, greeting chirp, completion jingle, passenger chatter, the lowering tone and the
+// background music loop. Generation is seeded, so every run and every machine hears the same
+// bytes.
+#pragma once
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace content {
+
+// Cached: the first call for a name builds the clip, later calls share it. Unknown names give a
+// log line and nullptr (which every audio call accepts as "nothing to play").
+std::shared_ptr<const engine::AudioClip> Sound(const std::string& name);
+
+// Builds every clip on a worker thread (the music takes a few hundred milliseconds; the splash
+// screen is a good time). Sound() may be called meanwhile from the main thread: it waits only if
+// it asks for the very clip the worker is building. Keep the future until it is ready (dropping
+// it early blocks until the work is done).
+std::future<void> PrepareSoundsAsync();
+
+// Builds a fresh, uncached copy; nullptr for unknown names.
+std::shared_ptr<engine::AudioClip> GenerateSound(const std::string& name);
+
+// Every name Sound() knows, and whether that clip is meant to loop.
+const std::vector<std::string>& SoundNames();
+bool IsLoopingSound(const std::string& name);
+
+}  // namespace content
