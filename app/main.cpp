@@ -1,2 +1,70 @@
+// The game program: windowed by default, headless with --headless (or when there is no display).
+#include <CLI/CLI.hpp>
 #include <cstdio>
-int main() { std::puts("lanternrail"); return 0; }
+
+#include "app/Runner.h"
+
+namespace {
+
+bool SplitAssignment(const std::string& s, std::string& key, std::string& value) {
+  size_t eq = s.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  key = s.substr(0, eq);
+  value = s.substr(eq + 1);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Lantern Rail - a train-driving game"};
+  app::RunOptions opt;
+  std::vector<std::string> setInts, setStrs;
+  bool version = false;
+  cli.add_flag("--headless", opt.headless, "Run without a window; draws nothing");
+  cli.add_option("--scene", opt.scene, "Scene to start in (default: the splash scene)");
+  auto* secs = cli.add_option("--seconds", opt.seconds, "Stop after this many seconds");
+  cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secs);
+  cli.add_option("--dt", opt.dt, "Frame time in seconds for headless runs (default 1/60)");
+  cli.add_option("--seed", opt.seed, "Seed of the random source");
+  cli.add_option("--data-dir", opt.dataDir, "Directory of the save store");
+  cli.add_option("--set-int", setInts, "KEY=VALUE written to the store before the first scene");
+  cli.add_option("--set-str", setStrs, "KEY=TEXT written to the store before the first scene");
+  cli.add_option("--script", opt.scriptPath, "Timed input script");
+  cli.add_option("--dump", opt.dumpPath, "Write a JSON dump at the end (- for standard output)");
+  cli.add_option("--screenshot", opt.screenshotPath, "Write a PNG of the frame at --at seconds");
+  cli.add_option("--at", opt.screenshotAt, "Time of the screenshot in seconds (default 1)");
+  cli.add_flag("--version", version, "Print the version");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (version) {
+    std::printf("lanternrail %s\n", LR_VERSION);
+    return 0;
+  }
+  for (const auto& s : setInts) {
+    std::string k, v;
+    char* end = nullptr;
+    long n = 0;
+    if (SplitAssignment(s, k, v)) n = std::strtol(v.c_str(), &end, 10);
+    if (k.empty() || !end || *end != '\0' || v.empty() || n < INT32_MIN || n > INT32_MAX) {
+      std::fprintf(stderr, "lanternrail: --set-int needs KEY=INTEGER, got \"%s\"\n", s.c_str());
+      return 2;
+    }
+    opt.setInts.emplace_back(k, static_cast<int>(n));
+  }
+  for (const auto& s : setStrs) {
+    std::string k, v;
+    if (!SplitAssignment(s, k, v)) {
+      std::fprintf(stderr, "lanternrail: --set-str needs KEY=TEXT, got \"%s\"\n", s.c_str());
+      return 2;
+    }
+    opt.setStrs.emplace_back(k, v);
+  }
+  // With a dump on standard output, log lines go only into the dump.
+  opt.echoLog = opt.dumpPath != "-";
+  return app::Run(opt);
+}

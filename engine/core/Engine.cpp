@@ -365,11 +365,9 @@ void Engine::RunStarts() {
     startQueue_.clear();
     for (auto& r : queue) {
       Component* c = r.Get();
-      if (!c || c->started_ || !c->IsActiveAndEnabled()) {
-        // An inactive component keeps its first-frame call for when it is enabled again.
-        if (c && !c->started_ && !c->destroyed_ && !c->IsActiveAndEnabled()) c->registered_ = c->registered_;
-        continue;
-      }
+      // A component disabled before its first frame gets its first-frame call when it is
+      // enabled again: Activate queues it anew.
+      if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
       c->started_ = true;
       if (c->hooks_ & kHookStart) c->Start();
     }

@@ -1,0 +1,135 @@
+#include "app/Automation.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GUIText.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
+
+using namespace engine;
+
+namespace app {
+namespace {
+
+EventSystem* Events(std::string& why) {
+  EventSystem* es = EventSystem::Current();
+  if (!es) why = "this run has no pointer routing";
+  return es;
+}
+
+// Colours are floats; four decimals say all a reader needs and print without float noise.
+double Round4(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
+nlohmann::json ColorJson(Color c) {
+  return nlohmann::json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)});
+}
+
+// The first object from o up whose components take this pointer call, like a finger would.
+Object* Receiver(Object* o, uint32_t hook) {
+  for (; o; o = o->Parent())
+    for (auto& c : o->Components())
+      if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) return o;
+  return nullptr;
+}
+
+void Deliver(Object* o, uint32_t hook, void (Component::*fn)(PointerEventData&), PointerEventData& e) {
+  Object* r = Receiver(o, hook);
+  if (!r) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : r->Components())
+    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) targets.emplace_back(c.get());
+  for (auto& t : targets)
+    if (Component* c = t.Get()) (c->*fn)(e);
+}
+
+}  // namespace
+
+Object* FindForScript(const std::string& path) {
+  Engine& eng = Engine::Current();
+  if (path.find('/') != std::string::npos) {
+    if (auto* o = eng.ActiveScene().FindByPath(path)) return o;
+    return eng.Persistent().FindByPath(path);
+  }
+  return eng.Find(path);
+}
+
+bool TapObject(Object* o, std::string& why) {
+  EventSystem* es = Events(why);
+  return es && es->TapObject(o, &why);
+}
+
+bool PressObject(Object* o, std::string& why) {
+  EventSystem* es = Events(why);
+  return es && es->Press(o, &why);
+}
+
+bool ReleaseObject(Object* o, std::string& why) {
+  EventSystem* es = Events(why);
+  return es && es->Release(o, &why);
+}
+
+bool SetSlider(Object* o, float value, std::string& why) {
+  Slider* s = o->GetComponent<Slider>();
+  if (!s) {
+    why = "\"" + o->Path() + "\" is not a slider";
+    return false;
+  }
+  if (!s->IsInteractable()) {
+    why = "slider \"" + o->Path() + "\" is not interactable";
+    return false;
+  }
+  // The value a drag to that point would give: clamped, rounded when whole, change event fired.
+  s->SetValue(value);
+  return true;
+}
+
+bool TapWorldObject(Object* o, std::string& why) {
+  if (!o->ActiveInHierarchy()) {
+    why = "\"" + o->Path() + "\" is not active";
+    return false;
+  }
+  if (!Receiver(o, kHookPointerDown | kHookPointerUp | kHookPointerClick)) {
+    why = "\"" + o->Path() + "\" does not take taps";
+    return false;
+  }
+  PointerEventData e;
+  e.pointerPress = o;
+  e.rawPointerPress = o;
+  e.pointerEnter = o;
+  e.eligibleForClick = true;
+  Deliver(o, kHookPointerDown, &Component::OnPointerDown, e);
+  Deliver(o, kHookPointerUp, &Component::OnPointerUp, e);
+  Deliver(o, kHookPointerClick, &Component::OnPointerClick, e);
+  return true;
+}
+
+void TapScreen(float x, float y) {
+  if (EventSystem* es = EventSystem::Current()) es->Tap({x, y});
+}
+
+bool PressKey(const std::string& name, bool down) { return Input::FeedKey(name, down); }
+
+nlohmann::json CollectTexts() {
+  nlohmann::json out = nlohmann::json::object();
+  Engine& eng = Engine::Current();
+  auto visit = [&](Object* o) {
+    for (auto& c : o->Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (auto* t = dynamic_cast<Text*>(c.get()))
+        out[o->Path()] = {{"text", t->text}, {"color", ColorJson(t->color)}};
+      else if (auto* m = dynamic_cast<TextMesh*>(c.get()))
+        out[o->Path()] = {{"text", m->text}, {"color", ColorJson(m->color)}};
+      else if (auto* g = dynamic_cast<GUIText*>(c.get()))
+        out[o->Path()] = {{"text", g->text}, {"color", ColorJson(g->color)}};
+    }
+  };
+  eng.ActiveScene().ForEachObject(visit, false);
+  eng.Persistent().ForEachObject(visit, false);
+  return out;
+}
+
+}  // namespace app

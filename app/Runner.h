@@ -1,0 +1,32 @@
+// The program's run: options from the command line, the store, the first scene, the frame loop
+// (fixed frame time headless, real time in a window), the input script and the JSON dump.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;  // empty: the game's first scene
+  double seconds = -1;
+  long frames = -1;
+  double dt = 1.0 / 60.0;
+  uint64_t seed = 1;
+  std::string dataDir;
+  bool memoryStore = false;
+  std::vector<std::pair<std::string, int>> setInts;
+  std::vector<std::pair<std::string, std::string>> setStrs;
+  std::string scriptPath;
+  std::string dumpPath;
+  std::string screenshotPath;
+  double screenshotAt = 1.0;
+  bool echoLog = true;
+};
+
+// Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.
+int Run(const RunOptions& options);
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "content/Content.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/net/Web.h"
+#include "engine/ui/EventSystem.h"
+
+namespace content {
+namespace {
+
+// Web replies are handed to the game at the start of a frame, on the main thread.
+class WebPumpSystem : public engine::EngineSystem {
+ public:
+  int Order() const override { return -50; }
+  void BeginFrame() override { engine::Web::Pump(); }
+  ~WebPumpSystem() override { engine::Web::Shutdown(); }
+};
+
+}  // namespace
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterSandbox();
+  //TRACK RegisterTrackSandbox();
+}
+
+std::string FirstScene() { return "Sandbox"; }
+
+void InstallSystems(engine::Engine& eng, bool /*headless*/) {
+  eng.AddSystem(std::make_unique<engine::InputSystem>());
+  eng.AddSystem(std::make_unique<engine::EventSystem>());
+  eng.AddSystem(std::make_unique<WebPumpSystem>());
+  eng.AddSystem(std::make_unique<engine::AudioSystem>());
+}
+
+}  // namespace content

@@ -1,0 +1,26 @@
+// Everything a designer edits, registered with the engine in one place: scenes, resources,
+// sounds, and the systems each run installs.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class Platform;
+}  // namespace engine
+
+namespace content {
+
+// Registers every scene and named resource; safe to call more than once.
+void RegisterAll();
+// The scene a plain start opens.
+std::string FirstScene();
+// Input, pointer routing, audio, physics, track, tweens, web replies.
+void InstallSystems(engine::Engine& eng, bool headless);
+// The windowed desktop platform, or null where no display can be opened.
+std::unique_ptr<engine::Platform> CreateDesktopPlatform();
+
+void RegisterSandbox();
+void RegisterTrackSandbox();
+
+}  // namespace content

@@ -1,0 +1,69 @@
+// A screen-space UI root. Its rectangle covers the whole screen; its children are laid out in
+// canvas units that scale with the screen the way a canvas scaler does: with ScaleWithScreenSize
+// one canvas unit is one pixel at the reference resolution, and the scale follows the screen's
+// width and height blended by matchWidthOrHeight (0 = width only, 1 = height only) on a log
+// scale. The canvas object's transform is set so that world x, y of anything under it is its
+// screen position in pixels (origin bottom-left, y up).
+//
+// Canvases draw and take pointer hits in sortingOrder (higher on top; equal orders in scene
+// order), and inside a canvas in hierarchy order: later siblings on top of earlier ones, children
+// on top of their parent. A disabled canvas draws nothing and takes no hits.
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UiRegistry.h"
+
+namespace engine {
+
+class Graphic;
+
+class Canvas : public Component {
+  LR_COMPONENT(Canvas)
+ public:
+  Canvas();
+  Canvas(const Canvas& o);
+  ~Canvas() override;
+
+  enum class RenderMode {
+    ScreenSpaceOverlay,
+    // Drawn by a camera in front of the scene; laid out and hit-tested exactly like an overlay.
+    ScreenSpaceCamera,
+    // Sized by its own sizeDelta and placed by its transform; drawn in the world, never hit.
+    WorldSpace,
+  };
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution{1280, 720};
+  float matchWidthOrHeight = 0.5f;
+  float scaleFactor = 1;  // used by ConstantPixelSize
+
+  void Awake() override;
+
+  // No canvas on any object above this one.
+  bool IsRootCanvas() const;
+  // Screen pixels per canvas unit.
+  float ScaleFactor() const;
+
+  // The screen in pixels (the engine's screen size, never below 1x1).
+  static Vec2 ScreenSize();
+  // Active, enabled root canvases of the scene and of the objects that survive scene loads, in
+  // draw order (back to front).
+  static std::vector<Canvas*> RootCanvases();
+  // Every active, enabled graphic of every root canvas, back to front: what the renderer draws.
+  static std::vector<Graphic*> CollectDrawList();
+  // This root canvas's graphics, back to front, appended to out.
+  void CollectGraphics(std::vector<Graphic*>& out) const;
+  // Refreshes every layout rectangle (active or not), parents before children.
+  static void RefreshAll();
+
+ private:
+  size_t registryIndex_ = 0;
+  detail::RegisteredFlag registered_;
+};
+
+}  // namespace engine

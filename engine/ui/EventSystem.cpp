@@ -1,0 +1,306 @@
+#include "engine/ui/EventSystem.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GUITexture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t kDragHooks = kHookBeginDrag | kHookDrag | kHookEndDrag;
+// Two clicks closer than this count as a double click (clickCount 2).
+constexpr double kMultiClickSeconds = 0.3;
+
+bool Handles(const Object* o, uint32_t hooks) {
+  for (auto& c : o->Components())
+    if ((c->Hooks() & hooks) && c->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+// The first object from start up through its parents with a live handler for the hooks.
+Object* FindHandler(Object* start, uint32_t hooks) {
+  for (Object* o = start; o; o = o->Parent())
+    if (Handles(o, hooks)) return o;
+  return nullptr;
+}
+
+void Send(Object* target, uint32_t hook, PointerEventData& d) {
+  if (!target) return;
+  // Handlers may add, disable or destroy components: call through weak references, re-checked.
+  std::vector<Ref<Component>> receivers;
+  for (auto& c : target->Components())
+    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
+  for (auto& r : receivers) {
+    Component* c = r.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    switch (hook) {
+      case kHookPointerEnter: c->OnPointerEnter(d); break;
+      case kHookPointerExit: c->OnPointerExit(d); break;
+      case kHookPointerDown: c->OnPointerDown(d); break;
+      case kHookPointerUp: c->OnPointerUp(d); break;
+      case kHookPointerClick: c->OnPointerClick(d); break;
+      case kHookBeginDrag: c->OnBeginDrag(d); break;
+      case kHookDrag: c->OnDrag(d); break;
+      case kHookEndDrag: c->OnEndDrag(d); break;
+      default: break;
+    }
+  }
+}
+
+bool Fail(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+  return false;
+}
+
+}  // namespace
+
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
+
+EventSystem* EventSystem::Current() {
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<EventSystem>() : nullptr;
+}
+
+Object* EventSystem::Raycast(Vec2 screen) const {
+  Canvas::RefreshAll();
+  return RaycastAsLaidOut(screen);
+}
+
+Object* EventSystem::RaycastAsLaidOut(Vec2 screen) const {
+  std::vector<Canvas*> canvases = Canvas::RootCanvases();
+  std::vector<Graphic*> graphics;
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    if ((*c)->renderMode == Canvas::RenderMode::WorldSpace) continue;
+    graphics.clear();
+    (*c)->CollectGraphics(graphics);
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+      if (!(*g)->raycastTarget) continue;
+      if (const RectTransform* rt = (*g)->GetRectTransform(); rt && rt->ContainsScreenPointAsLaidOut(screen))
+        return (*g)->gameObject;
+    }
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it != pointers_.end() && it->second.overUI;
+}
+
+void EventSystem::BeginFrame() {
+  // Rectangles first, so hits and every component this frame see this frame's layout.
+  Canvas::RefreshAll();
+  const std::vector<Touch> touches = Input::Touches();
+  if (touches.empty()) {
+    PointerState& p = pointers_[kMousePointerId];
+    p.data.pointerId = kMousePointerId;
+    ProcessPointer(p, Input::MousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
+                   !touchSemantics);
+    return;
+  }
+  bool primaryOver = false;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    const Touch& t = touches[i];
+    PointerState& p = pointers_[t.fingerId];
+    p.data.pointerId = t.fingerId;
+    bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    ProcessPointer(p, t.position, t.phase == TouchPhase::Began, lifted, false);
+    if (i == 0) primaryOver = p.overUI;
+  }
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) pointers_.erase(t.fingerId);
+  // Code that asks about "the pointer" on a phone means the first finger.
+  pointers_[kMousePointerId].overUI = primaryOver;
+}
+
+void EventSystem::ProcessPointer(PointerState& p, Vec2 pos, bool down, bool up, bool hoverAlways) {
+  PointerEventData& d = p.data;
+  d.delta = p.seen ? pos - d.position : Vec2{};
+  d.position = pos;
+  p.seen = true;
+  Ref<Object> hit = RaycastAsLaidOut(pos);
+  p.overUI = static_cast<bool>(hit);
+  if (hoverAlways || down || p.pressed) UpdateHover(p, hit.Get());
+  if (down && !p.pressed) PressPointer(p, hit.Get());
+  if (p.pressed) DragPointer(p);
+  if (up && p.pressed) ReleasePointer(p, hit.Get());
+  if (up && !hoverAlways) UpdateHover(p, nullptr);
+}
+
+void EventSystem::UpdateHover(PointerState& p, Object* hit) {
+  Object* old = p.hovered.Get();
+  if (old == hit) return;
+  PointerEventData& d = p.data;
+  // Moving between parts of the same handler (a button's label and its background) is no exit
+  // and no enter for that handler.
+  if (old) {
+    Object* exitTarget = FindHandler(old, kHookPointerExit);
+    if (exitTarget && !(hit && hit->IsChildOf(exitTarget))) Send(exitTarget, kHookPointerExit, d);
+  }
+  p.hovered = hit;
+  d.pointerEnter = hit;
+  if (hit) {
+    Object* enterTarget = FindHandler(hit, kHookPointerEnter);
+    if (enterTarget && !(old && old->IsChildOf(enterTarget))) Send(enterTarget, kHookPointerEnter, d);
+  }
+}
+
+void EventSystem::PressPointer(PointerState& p, Object* hit) {
+  PointerEventData& d = p.data;
+  p.pressed = true;
+  d.button = 0;
+  d.pressPosition = d.position;
+  d.dragging = false;
+  d.useDragThreshold = true;
+  d.eligibleForClick = true;
+  Object* downTarget = FindHandler(hit, kHookPointerDown);
+  Object* clickTarget = FindHandler(hit, kHookPointerClick);
+  d.rawPointerPress = hit;
+  d.pointerPress = downTarget ? downTarget : clickTarget;
+  d.pointerDrag = FindHandler(hit, kDragHooks);
+  p.clickHandler = clickTarget;
+  if (downTarget) Send(downTarget, kHookPointerDown, d);
+  if (!hit && worldTap_) worldTap_(d.position);
+}
+
+void EventSystem::DragPointer(PointerState& p) {
+  PointerEventData& d = p.data;
+  Object* dragTarget = d.pointerDrag.Get();
+  if (!dragTarget || (d.delta.x == 0 && d.delta.y == 0)) return;
+  if (!d.dragging) {
+    if (d.useDragThreshold && (d.position - d.pressPosition).Length() < dragThreshold) return;
+    d.dragging = true;
+    Send(dragTarget, kHookBeginDrag, d);
+    Object* press = d.pointerPress.Get();
+    if (press && press != dragTarget) {
+      // The drag belongs to something else (a panel under a button): the button lets go.
+      Send(press, kHookPointerUp, d);
+      d.eligibleForClick = false;
+      d.pointerPress = nullptr;
+      d.rawPointerPress = nullptr;
+    }
+  }
+  if (Object* t = d.pointerDrag.Get()) Send(t, kHookDrag, d);
+}
+
+void EventSystem::ReleasePointer(PointerState& p, Object* hit) {
+  PointerEventData& d = p.data;
+  if (Object* press = d.pointerPress.Get()) Send(press, kHookPointerUp, d);
+  Object* clickNow = FindHandler(hit, kHookPointerClick);
+  if (d.eligibleForClick && clickNow && clickNow == p.clickHandler.Get()) {
+    double now = Time::Unscaled();
+    d.clickCount = (d.clickCount > 0 && now - d.clickTime < kMultiClickSeconds) ? d.clickCount + 1 : 1;
+    d.clickTime = now;
+    Send(clickNow, kHookPointerClick, d);
+  }
+  if (Object* drag = d.pointerDrag.Get(); drag && d.dragging) Send(drag, kHookEndDrag, d);
+  p.pressed = false;
+  d.dragging = false;
+  d.eligibleForClick = false;
+  d.pointerPress = nullptr;
+  d.rawPointerPress = nullptr;
+  d.pointerDrag = nullptr;
+  p.clickHandler = nullptr;
+}
+
+void EventSystem::SceneUnloading() {
+  // Entries stay (a handler may be running on one); only what points into the old scene goes.
+  for (auto& [id, p] : pointers_) {
+    (void)id;
+    p.pressed = false;
+    p.overUI = false;
+    p.hovered = nullptr;
+    p.clickHandler = nullptr;
+    p.data.dragging = false;
+    p.data.eligibleForClick = false;
+    p.data.pointerEnter = nullptr;
+    p.data.pointerPress = nullptr;
+    p.data.rawPointerPress = nullptr;
+    p.data.pointerDrag = nullptr;
+  }
+}
+
+void EventSystem::SceneLoaded() { Canvas::RefreshAll(); }
+
+// ---- headless input ----
+
+bool EventSystem::ObjectCenter(Object* o, Vec2& out, std::string* why) {
+  if (!o) return Fail(why, "no such object");
+  if (!o->ActiveInHierarchy()) return Fail(why, "object '" + o->Path() + "' is inactive");
+  if (auto* rt = o->GetComponent<RectTransform>()) {
+    out = rt->ScreenCenter();
+    return true;
+  }
+  if (auto* gt = o->GetComponent<GUITexture>()) {
+    out = gt->ScreenRect().Center();
+    return true;
+  }
+  return Fail(why, "object '" + o->Path() + "' has no screen rectangle");
+}
+
+void EventSystem::Tap(Vec2 screen) {
+  Input::FeedPointer(screen);
+  Input::FeedMouseButton(0, true);
+  Input::FeedMouseButton(0, false);
+}
+
+bool EventSystem::TapObject(Object* o, std::string* why) {
+  Vec2 c;
+  if (!ObjectCenter(o, c, why)) return false;
+  Tap(c);
+  return true;
+}
+
+bool EventSystem::Press(Object* o, std::string* why) {
+  Vec2 c;
+  if (!ObjectCenter(o, c, why)) return false;
+  Input::FeedPointer(c);
+  Input::FeedMouseButton(0, true);
+  return true;
+}
+
+bool EventSystem::Release(Object* o, std::string* why) {
+  Vec2 c;
+  if (!ObjectCenter(o, c, why)) return false;
+  Input::FeedPointer(c);
+  Input::FeedMouseButton(0, false);
+  return true;
+}
+
+void EventSystem::Drag(Vec2 from, Vec2 to, int steps) {
+  if (steps < 1) steps = 1;
+  Input::FeedPointer(from);
+  Input::FeedMouseButton(0, true);
+  for (int i = 1; i <= steps; ++i) {
+    Input::FeedNextFrame();
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    Input::FeedPointer(from + (to - from) * t);
+  }
+  Input::FeedNextFrame();
+  Input::FeedMouseButton(0, false);
+}
+
+bool EventSystem::DragSlider(Slider* slider, float value, int steps, std::string* why) {
+  if (!slider) return Fail(why, "no slider");
+  if (!slider->IsActiveAndEnabled()) return Fail(why, "slider '" + slider->gameObject->Path() + "' is inactive");
+  Vec2 from, to;
+  RectTransform* handle = slider->handleRect.Get();
+  if (handle && handle->gameObject->ActiveInHierarchy()) {
+    from = handle->ScreenCenter();
+  } else if (!slider->ScreenPointForValue(slider->Value(), from)) {
+    return Fail(why, "slider '" + slider->gameObject->Path() + "' has no rectangle to drag across");
+  }
+  if (!slider->ScreenPointForValue(value, to))
+    return Fail(why, "slider '" + slider->gameObject->Path() + "' has no rectangle to drag across");
+  Drag(from, to, steps);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,313 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// Every live rectangle, so the per-frame refresh needs no search of the scene by type.
+std::vector<RectTransform*>& Registry() {
+  static std::vector<RectTransform*> all;
+  return all;
+}
+uint64_t gPass = 0;
+
+}  // namespace
+
+RectTransform::RectTransform() {
+  registryIndex_ = Registry().size();
+  Registry().push_back(this);
+}
+
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o),
+      anchorMin(o.anchorMin),
+      anchorMax(o.anchorMax),
+      anchoredPosition(o.anchoredPosition),
+      sizeDelta(o.sizeDelta),
+      pivot(o.pivot),
+      size_(o.size_),
+      synced_(o.synced_),
+      writtenLocal_(o.writtenLocal_),
+      writtenAnchored_(o.writtenAnchored_),
+      canvas_(o.canvas_) {
+  registryIndex_ = Registry().size();
+  Registry().push_back(this);
+}
+
+RectTransform::~RectTransform() {
+  auto& all = Registry();
+  RectTransform* last = all.back();
+  all[registryIndex_] = last;
+  last->registryIndex_ = registryIndex_;
+  all.pop_back();
+}
+
+void RectTransform::RefreshEvery() {
+  if (!Engine::HasCurrent()) return;
+  Engine& e = Engine::Current();
+  const Scene* active = &e.ActiveScene();
+  const Scene* persistent = &e.Persistent();
+  uint64_t pass = ++gPass;
+  // Index loop: a refresh never adds rectangles, but stay safe if one ever does.
+  auto& all = Registry();
+  for (size_t i = 0; i < all.size(); ++i) {
+    RectTransform* rt = all[i];
+    if (!rt->gameObject || rt->gameObject->IsDestroyed()) continue;
+    const Scene* s = rt->gameObject->GetScene();
+    if (s == active || s == persistent) rt->RefreshOnce(pass);
+  }
+}
+
+RectTransform* RectTransform::ParentRect() {
+  Object* p = gameObject ? gameObject->Parent() : nullptr;
+  if (!p) return nullptr;
+  if (cachedParent_.Get() == p && cachedParentComponents_ == p->Components().size()) {
+    if (!cachedParentHasRect_) return nullptr;
+    if (RectTransform* r = cachedParentRect_.Get()) return r;
+  }
+  RectTransform* r = p->GetComponent<RectTransform>();
+  cachedParent_ = p;
+  cachedParentComponents_ = p->Components().size();
+  cachedParentHasRect_ = r != nullptr;
+  cachedParentRect_ = r;
+  return r;
+}
+
+RectTransform* RectTransform::Of(Object* o) {
+  if (!o) return nullptr;
+  if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+  return o->AddComponent<RectTransform>();
+}
+
+Canvas* RectTransform::RootCanvas() {
+  Canvas* found = nullptr;
+  for (RectTransform* rt = this; rt; rt = rt->ParentRect())
+    if (Canvas* c = rt->canvas_.Get()) found = c;
+  return found;
+}
+
+float RectTransform::ScaleFactor() {
+  const Canvas* c = RootCanvas();
+  return c ? c->ScaleFactor() : 1.0f;
+}
+
+Vec2 RectTransform::LocalFromAnchored(Vec2 anchored, Vec2 parentSize, Vec2 parentPivot) const {
+  Vec2 lo = Mul(parentSize, anchorMin);
+  Vec2 hi = Mul(parentSize, anchorMax);
+  Vec2 ref{Lerp(lo.x, hi.x, pivot.x), Lerp(lo.y, hi.y, pivot.y)};
+  return ref - Mul(parentSize, parentPivot) + anchored;
+}
+
+void RectTransform::ParentFrame(Vec2& size, Vec2& pivotOut, uint64_t pass) {
+  Object* p = gameObject ? gameObject->Parent() : nullptr;
+  if (!p) {
+    // A loose rectangle outside any canvas is laid out against the screen, in pixels.
+    size = Canvas::ScreenSize();
+    pivotOut = {0, 0};
+    return;
+  }
+  if (RectTransform* prt = ParentRect()) {
+    prt->RefreshOnce(pass);
+    size = prt->size_;
+    pivotOut = prt->pivot;
+    return;
+  }
+  // Under a plain object: a zero-size parent at its origin, so anchors do not matter.
+  size = {0, 0};
+  pivotOut = {0, 0};
+}
+
+void RectTransform::Refresh() { RefreshOnce(0); }
+
+// pass 0 always recomputes (a query); a numbered pass computes each rectangle once.
+void RectTransform::RefreshOnce(uint64_t pass) {
+  if (!gameObject) return;
+  if (pass != 0) {
+    if (pass_ == pass) return;
+    pass_ = pass;
+  }
+  Canvas* canvas = canvas_.Get();
+  if (canvas && canvas->IsRootCanvas()) {
+    if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+      size_ = sizeDelta;
+      return;
+    }
+    Vec2 screen = Canvas::ScreenSize();
+    float s = canvas->ScaleFactor();
+    size_ = screen / s;
+    sizeDelta = size_;
+    pivot = {0.5f, 0.5f};
+    anchorMin = anchorMax = {0.5f, 0.5f};
+    anchoredPosition = {0, 0};
+    gameObject->localPosition.x = screen.x * 0.5f;
+    gameObject->localPosition.y = screen.y * 0.5f;
+    gameObject->localScale = {s, s, s};
+    writtenLocal_ = {gameObject->localPosition.x, gameObject->localPosition.y};
+    writtenAnchored_ = anchoredPosition;
+    synced_ = true;
+    return;
+  }
+  Vec2 ps, pp;
+  ParentFrame(ps, pp, pass);
+  size_ = Mul(ps, anchorMax - anchorMin) + sizeDelta;
+  Vec2 local{gameObject->localPosition.x, gameObject->localPosition.y};
+  if (synced_ && anchoredPosition == writtenAnchored_ && !(local == writtenLocal_)) {
+    // Someone moved the object itself (a tween, a drag): that is the new anchored position.
+    anchoredPosition = local - LocalFromAnchored({0, 0}, ps, pp);
+  }
+  Vec2 nl = LocalFromAnchored(anchoredPosition, ps, pp);
+  gameObject->localPosition.x = nl.x;
+  gameObject->localPosition.y = nl.y;
+  writtenLocal_ = nl;
+  writtenAnchored_ = anchoredPosition;
+  synced_ = true;
+}
+
+Vec2 RectTransform::Size() {
+  Refresh();
+  return size_;
+}
+
+Rect RectTransform::LocalRect() {
+  Refresh();
+  return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y};
+}
+
+std::array<Vec2, 4> RectTransform::ScreenCorners() {
+  Rect r = LocalRect();
+  std::array<Vec2, 4> out{};
+  if (!gameObject) return out;
+  Mat4 m = gameObject->LocalToWorld();
+  const Vec2 local[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+  for (int i = 0; i < 4; ++i) {
+    Vec3 w = m.MultiplyPoint({local[i].x, local[i].y, 0});
+    out[i] = {w.x, w.y};
+  }
+  return out;
+}
+
+Rect RectTransform::ScreenRect() {
+  auto c = ScreenCorners();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::ScreenCenter() {
+  Rect r = LocalRect();
+  return LocalPointToScreen(r.Center());
+}
+
+Vec2 RectTransform::LocalPointToScreen(Vec2 local) {
+  Refresh();
+  if (!gameObject) return local;
+  Vec3 w = gameObject->LocalToWorld().MultiplyPoint({local.x, local.y, 0});
+  return {w.x, w.y};
+}
+
+namespace {
+
+// UI elements turn only about z, so the x-y part of the transform is a 2D affine map.
+bool ScreenToLocal(const Object* o, Vec2 screen, Vec2& local) {
+  Mat4 m = o->LocalToWorld();
+  float a = m.m[0], b = m.m[4], c = m.m[1], d = m.m[5];
+  float det = a * d - b * c;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
+  float px = screen.x - m.m[12];
+  float py = screen.y - m.m[13];
+  local = {(d * px - b * py) / det, (-c * px + a * py) / det};
+  return true;
+}
+
+}  // namespace
+
+bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
+  Refresh();
+  return gameObject && ScreenToLocal(gameObject, screen, local);
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+  Refresh();
+  return ContainsScreenPointAsLaidOut(screen);
+}
+
+bool RectTransform::ContainsScreenPointAsLaidOut(Vec2 screen) const {
+  Vec2 local;
+  if (!gameObject || !ScreenToLocal(gameObject, screen, local)) return false;
+  return Rect{-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y}.Contains(local);
+}
+
+Vec2 RectTransform::OffsetMin() {
+  Refresh();
+  return anchoredPosition - Mul(sizeDelta, pivot);
+}
+
+Vec2 RectTransform::OffsetMax() {
+  Refresh();
+  return anchoredPosition + Mul(sizeDelta, Vec2{1, 1} - pivot);
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+  Vec2 offset = v - OffsetMin();
+  sizeDelta = sizeDelta - offset;
+  anchoredPosition = anchoredPosition + Mul(offset, Vec2{1, 1} - pivot);
+  Refresh();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+  Vec2 offset = v - OffsetMax();
+  sizeDelta = sizeDelta + offset;
+  anchoredPosition = anchoredPosition + Mul(offset, pivot);
+  Refresh();
+}
+
+void RectTransform::SetAnchorsAndOffsets(Vec2 aMin, Vec2 aMax, Vec2 offMin, Vec2 offMax) {
+  Refresh();
+  anchorMin = aMin;
+  anchorMax = aMax;
+  // With the anchors fixed, the two offsets decide size and position outright.
+  sizeDelta = offMax - offMin;
+  anchoredPosition = offMin + Mul(sizeDelta, pivot);
+  Refresh();
+}
+
+void RectTransform::Stretch(float inset) {
+  SetAnchorsAndOffsets({0, 0}, {1, 1}, {inset, inset}, {-inset, -inset});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vec2 ps, pp;
+  Refresh();
+  ParentFrame(ps, pp, 0);
+  int i = axis == Axis::Horizontal ? 0 : 1;
+  At(sizeDelta, i) = size - At(ps, i) * (At(anchorMax, i) - At(anchorMin, i));
+  Refresh();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  Refresh();
+  int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  bool farEnd = edge == Edge::Top || edge == Edge::Right;
+  float anchor = farEnd ? 1.0f : 0.0f;
+  At(anchorMin, i) = anchor;
+  At(anchorMax, i) = anchor;
+  At(sizeDelta, i) = size;
+  At(anchoredPosition, i) = farEnd ? -inset - size * (1 - At(pivot, i)) : inset + size * At(pivot, i);
+  Refresh();
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// Animator parameters, triggers, playback speed and the played state's clock.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct AnimatorTest : ::testing::Test {
+  Engine eng;
+  Animator* anim = nullptr;
+  AnimatorTest() { anim = eng.CreateObject("ghost")->AddComponent<Animator>(); }
+  void Step(int n, double dt = 0.1) {
+    for (int i = 0; i < n; ++i) eng.Step(dt);
+  }
+};
+
+TEST_F(AnimatorTest, ParametersKeepTheirValuesAndUnknownOnesReadAsDefaults) {
+  EXPECT_FALSE(anim->GetBool("In"));
+  EXPECT_EQ(anim->GetInteger("Index"), 0);
+  EXPECT_EQ(anim->GetFloat("Speed"), 0);
+  EXPECT_FALSE(anim->GetTrigger("Blink"));
+  EXPECT_FALSE(anim->HasParameter("In"));
+
+  anim->SetBool("In", true);
+  anim->SetInteger("Index", 1);
+  anim->SetFloat("Speed", 0.5f);
+  EXPECT_TRUE(anim->GetBool("In"));
+  EXPECT_EQ(anim->GetInteger("Index"), 1);
+  EXPECT_EQ(anim->GetFloat("Speed"), 0.5f);
+  // Asking with the wrong type is a miss, not a conversion.
+  EXPECT_EQ(anim->GetInteger("In"), 0);
+  EXPECT_FALSE(anim->GetBool("Speed"));
+  // Setting with another type retypes the parameter.
+  anim->SetInteger("In", 7);
+  EXPECT_FALSE(anim->GetBool("In"));
+  EXPECT_EQ(anim->GetInteger("In"), 7);
+}
+
+TEST_F(AnimatorTest, TriggerStaysSetUntilConsumed) {
+  uint64_t v0 = anim->ParameterVersion();
+  anim->SetTrigger("Out");
+  EXPECT_GT(anim->ParameterVersion(), v0);
+  Step(5);
+  EXPECT_TRUE(anim->GetTrigger("Out"));
+  EXPECT_TRUE(anim->ConsumeTrigger("Out"));
+  EXPECT_FALSE(anim->ConsumeTrigger("Out"));
+  EXPECT_FALSE(anim->ConsumeTrigger("Never"));
+  anim->SetTrigger("In");
+  anim->ResetTrigger("In");
+  EXPECT_FALSE(anim->GetTrigger("In"));
+}
+
+TEST_F(AnimatorTest, NormalizedTimeRunsAtSpeedOnScaledTime) {
+  anim->Play("hidden");
+  EXPECT_TRUE(anim->IsPlaying("hidden"));
+  anim->speed = 2;
+  Step(5);  // 0.5 s at double speed over a 1 s state
+  EXPECT_NEAR(anim->NormalizedTime(), 1.0, 1e-5);
+
+  anim->SetStateLength("walk", 4);
+  anim->Play("walk");
+  EXPECT_EQ(anim->NormalizedTime(), 0);
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.25, 1e-5);
+
+  Time::SetScale(0);  // paused: a scaled-time animator stands still...
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.25, 1e-5);
+  anim->unscaledTime = true;  // ...one on unscaled time does not
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+  Time::SetScale(1);
+
+  anim->SetEnabled(false);
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+}
+
+TEST_F(AnimatorTest, CurrentStateStartsAtTheDefault) {
+  EXPECT_EQ(anim->CurrentState(), "Default");
+  anim->defaultState = "idle";
+  EXPECT_TRUE(anim->IsPlaying("idle"));
+  anim->Play("climbOut", 0.5f);
+  EXPECT_EQ(anim->CurrentState(), "climbOut");
+  EXPECT_EQ(anim->NormalizedTime(), 0.5f);
+}
+
+TEST_F(AnimatorTest, CopiesCarryTheirParameters) {
+  anim->SetBool("alive", true);
+  Object* copy = eng.Instantiate(anim->gameObject);
+  Animator* a2 = copy->GetComponent<Animator>();
+  a2->SetBool("walk", true);
+  EXPECT_TRUE(a2->GetBool("alive"));
+  EXPECT_FALSE(anim->GetBool("walk"));
+}
+
+}  // namespace

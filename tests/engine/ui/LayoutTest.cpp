@@ -1,0 +1,198 @@
+// Canvas scaling and layout rectangles: anchors, pivots, screen changes, and the local transform
+// kept in step with the layout.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+using namespace uitest;
+
+namespace {
+
+void ExpectRectNear(const Rect& r, const Rect& expected) {
+  EXPECT_NEAR(r.x, expected.x, 1e-3);
+  EXPECT_NEAR(r.y, expected.y, 1e-3);
+  EXPECT_NEAR(r.width, expected.width, 1e-3);
+  EXPECT_NEAR(r.height, expected.height, 1e-3);
+}
+
+struct LayoutTest : UiFixture {
+  Object* canvas = nullptr;
+  LayoutTest() { canvas = MakeCanvas(); }
+  RectTransform* Rt(Object* o) { return o->GetComponent<RectTransform>(); }
+};
+
+TEST_F(LayoutTest, CanvasScaleFollowsTheScreenAgainstTheReference) {
+  struct Case {
+    int w, h;
+    float match;
+    float scale;
+  };
+  const Case cases[] = {
+      {1280, 720, 0.5f, 1},        {2560, 1440, 0.5f, 2},      {1920, 1080, 0.5f, 1.5f},
+      {1280, 1440, 0.5f, 1.41421f}, {2560, 720, 0.0f, 2},       {2560, 720, 1.0f, 1},
+      {640, 720, 0.5f, 0.70711f},
+  };
+  Canvas* c = canvas->GetComponent<Canvas>();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " match " << k.match);
+    eng.SetScreenSize(k.w, k.h);
+    c->matchWidthOrHeight = k.match;
+    EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-4);
+    // The canvas covers the screen whatever the scale.
+    ExpectRectNear(Rt(canvas)->ScreenRect(), {0, 0, static_cast<float>(k.w), static_cast<float>(k.h)});
+    EXPECT_NEAR(Rt(canvas)->Size().x * k.scale, k.w, 1e-2);
+  }
+  c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+  c->scaleFactor = 3;
+  EXPECT_EQ(c->ScaleFactor(), 3);
+}
+
+TEST_F(LayoutTest, StretchedRectsFollowTheScreenSize) {
+  Object* panel = MakeRect("panel", canvas, {0, 0}, {0, 0});
+  Rt(panel)->Stretch(10);
+  ExpectRectNear(Rt(panel)->ScreenRect(), {10, 10, 1260, 700});
+  eng.SetScreenSize(1920, 1080);  // scale 1.5: the 10-unit inset becomes 15 pixels
+  ExpectRectNear(Rt(panel)->ScreenRect(), {15, 15, 1890, 1050});
+  eng.SetScreenSize(1280, 960);  // taller screen: scale 2^(log2(1.333)/2)
+  float s = canvas->GetComponent<Canvas>()->ScaleFactor();
+  ExpectRectNear(Rt(panel)->ScreenRect(), {10 * s, 10 * s, 1280 - 20 * s, 960 - 20 * s});
+}
+
+TEST_F(LayoutTest, CornerAnchorsKeepTheirDistanceFromTheCorner) {
+  Object* coins = MakeRect("coins", canvas, {-20, -20}, {100, 50});
+  Rt(coins)->anchorMin = Rt(coins)->anchorMax = {1, 1};
+  Rt(coins)->pivot = {1, 1};
+  ExpectRectNear(Rt(coins)->ScreenRect(), {1280 - 20 - 100, 720 - 20 - 50, 100, 50});
+  eng.SetScreenSize(2560, 1440);
+  ExpectRectNear(Rt(coins)->ScreenRect(), {2560 - 40 - 200, 1440 - 40 - 100, 200, 100});
+}
+
+TEST_F(LayoutTest, ChildrenAreLaidOutInTheirParentsRectangle) {
+  Object* parent = MakeRect("parent", canvas, {0, 0}, {400, 200});  // 440..840 x 260..460
+  Rt(parent)->pivot = {0, 1};  // moves the parent: its top-left now sits at the centre
+  Object* child = MakeRect("child", parent, {10, 10}, {50, 50});
+  Rt(child)->anchorMin = Rt(child)->anchorMax = {0, 0};
+  Rt(child)->pivot = {0, 0};
+  ExpectRectNear(Rt(parent)->ScreenRect(), {640, 160, 400, 200});
+  ExpectRectNear(Rt(child)->ScreenRect(), {650, 170, 50, 50});
+  // A half-size parent scales its children on screen too.
+  parent->localScale = {0.5f, 0.5f, 1};
+  ExpectRectNear(Rt(child)->ScreenRect(), {645, 265, 25, 25});
+}
+
+TEST_F(LayoutTest, WorldPositionOfAUiObjectIsItsScreenPosition) {
+  Object* badge = MakeRect("badge", canvas, {100, -50}, {20, 20});
+  Canvas::RefreshAll();
+  Vec3 p = badge->Position();
+  EXPECT_NEAR(p.x, 740, 1e-3);
+  EXPECT_NEAR(p.y, 310, 1e-3);
+  eng.SetScreenSize(2560, 1440);
+  Canvas::RefreshAll();
+  p = badge->Position();
+  EXPECT_NEAR(p.x, 1280 + 200, 1e-3);
+  EXPECT_NEAR(p.y, 720 - 100, 1e-3);
+}
+
+TEST_F(LayoutTest, LocalMovesFoldIntoTheAnchoredPosition) {
+  Object* panel = MakeRect("panel", canvas, {0, 0}, {100, 100});
+  Rt(panel)->anchorMin = Rt(panel)->anchorMax = {1, 0};  // bottom-right corner
+  Canvas::RefreshAll();
+  // A tween or a drag writes the local position directly.
+  panel->localPosition.x -= 300;
+  panel->localPosition.y += 40;
+  EXPECT_NEAR(Rt(panel)->ScreenCenter().x, 1280 - 300, 1e-3);
+  EXPECT_EQ(Rt(panel)->anchoredPosition, (Vec2{-300, 40}));
+  // ...and the element then stays put relative to its anchor when the screen changes.
+  eng.SetScreenSize(2560, 1440);
+  EXPECT_NEAR(Rt(panel)->ScreenCenter().x, 2560 - 600, 1e-3);
+  // Writing the anchored position wins over a local move in the same frame.
+  panel->localPosition.x += 1000;
+  Rt(panel)->anchoredPosition = {-10, 10};
+  Canvas::RefreshAll();
+  EXPECT_EQ(Rt(panel)->anchoredPosition, (Vec2{-10, 10}));
+  EXPECT_NEAR(Rt(panel)->ScreenCenter().x, 2560 - 20, 1e-3);
+}
+
+TEST_F(LayoutTest, CopiesUnderAnotherParentKeepTheirPlaceWhenMovedInWorldSpace) {
+  Object* left = MakeRect("left", canvas, {-300, 0}, {200, 200});
+  Object* right = MakeRect("right", canvas, {300, 0}, {200, 200});
+  Object* coin = MakeRect("coin", left, {0, 0}, {10, 10});
+  Canvas::RefreshAll();
+  Object* copy = eng.Instantiate(coin, Vec3{900, 500, 0}, Quat::Identity(), right);
+  EXPECT_NEAR(Rt(copy)->ScreenCenter().x, 900, 1e-3);
+  EXPECT_NEAR(Rt(copy)->ScreenCenter().y, 500, 1e-3);
+  EXPECT_NEAR(Rt(copy)->anchoredPosition.x, 900 - 940, 1e-3);
+}
+
+TEST_F(LayoutTest, ScreenPointsMapIntoTurnedAndSquashedRects) {
+  Object* dial = MakeRect("dial", canvas, {0, 0}, {200, 100});
+  dial->SetLocalEulerAngles({0, 0, 90});
+  Vec2 local;
+  ASSERT_TRUE(Rt(dial)->ScreenPointToLocalPoint({640, 360 + 80}, local));
+  EXPECT_NEAR(local.x, 80, 1e-3);
+  EXPECT_NEAR(local.y, 0, 1e-3);
+  EXPECT_TRUE(Rt(dial)->ContainsScreenPoint({640, 360 + 90}));   // along the turned long side
+  EXPECT_FALSE(Rt(dial)->ContainsScreenPoint({640 + 90, 360}));  // beyond the short side
+  ExpectRectNear(Rt(dial)->ScreenRect(), {590, 260, 100, 200});
+
+  dial->localScale = {0, 0, 0};  // scaled out by a page tween
+  EXPECT_FALSE(Rt(dial)->ScreenPointToLocalPoint({640, 360}, local));
+  EXPECT_FALSE(Rt(dial)->ContainsScreenPoint({640, 360}));
+  dial->AddComponent<Text>();
+  EXPECT_EQ(es->Raycast({640, 360}), nullptr);
+}
+
+TEST_F(LayoutTest, OffsetAndEdgeHelpers) {
+  Object* bar = MakeRect("bar", canvas, {0, 0}, {0, 0});
+  RectTransform* rt = Rt(bar);
+  rt->SetAnchorsAndOffsets({0, 1}, {1, 1}, {20, -60}, {-20, -10});  // a top strip
+  ExpectRectNear(rt->ScreenRect(), {20, 660, 1240, 50});
+  EXPECT_EQ(rt->OffsetMin(), (Vec2{20, -60}));
+  EXPECT_EQ(rt->OffsetMax(), (Vec2{-20, -10}));
+  rt->SetOffsetMin({40, -100});
+  ExpectRectNear(rt->ScreenRect(), {40, 620, 1220, 90});
+  rt->SetOffsetMax({0, 0});
+  ExpectRectNear(rt->ScreenRect(), {40, 620, 1240, 100});
+
+  rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Right, 30, 200);
+  ExpectRectNear(rt->ScreenRect(), {1280 - 30 - 200, 620, 200, 100});
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 40);
+  EXPECT_NEAR(rt->ScreenRect().height, 40, 1e-3);
+}
+
+TEST_F(LayoutTest, DrawListIsCanvasOrderThenHierarchyOrder) {
+  Object* back = MakeCanvas("Back", -1);
+  Image* a = MakeWidget<Image>("a", canvas, {0, 0}, {10, 10});
+  Image* b = MakeWidget<Image>("b", a->gameObject, {0, 0}, {10, 10});
+  Image* c = MakeWidget<Image>("c", canvas, {0, 0}, {10, 10});
+  Image* d = MakeWidget<Image>("d", back, {0, 0}, {10, 10});
+  Image* hidden = MakeWidget<Image>("hidden", canvas, {0, 0}, {10, 10});
+  hidden->SetEnabled(false);
+  std::vector<Graphic*> expected{d, a, b, c};
+  EXPECT_EQ(Canvas::CollectDrawList(), expected);
+
+  // A nested canvas draws inside its parent canvas, and nothing of it when disabled.
+  Image* popup = MakeWidget<Image>("popup", canvas, {0, 0}, {10, 10});
+  Canvas* nested = popup->gameObject->AddComponent<Canvas>();
+  Image* inner = MakeWidget<Image>("inner", popup->gameObject, {0, 0}, {10, 10});
+  expected = {d, a, b, c, popup, inner};
+  EXPECT_EQ(Canvas::CollectDrawList(), expected);
+  nested->SetEnabled(false);
+  expected = {d, a, b, c};
+  EXPECT_EQ(Canvas::CollectDrawList(), expected);
+
+  // Destroyed widgets leave the list once they are gone, and copies join it.
+  eng.Destroy(a->gameObject);
+  Object* copy = eng.Instantiate(c->gameObject, canvas);
+  Step();
+  std::vector<Graphic*> now = Canvas::CollectDrawList();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0], d);
+  EXPECT_EQ(now[1], c);
+  EXPECT_EQ(now[2], copy->GetComponent<Image>());
+  EXPECT_EQ(es->Raycast({640, 360}), copy);
+}
+
+}  // namespace

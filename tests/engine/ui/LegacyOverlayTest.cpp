@@ -1,0 +1,88 @@
+// The legacy screen overlay (pictures and texts placed in viewport units) and image fill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/GUIText.h"
+#include "engine/ui/GUITexture.h"
+#include "engine/ui/Image.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+using namespace uitest;
+
+namespace {
+
+struct LegacyOverlayTest : UiFixture {};
+
+TEST_F(LegacyOverlayTest, TextureRectComesFromViewportPlaceScaleAndInset) {
+  struct Case {
+    Vec3 position, scale;
+    Rect inset;
+    Rect expected;
+  };
+  const Case cases[] = {
+      // Full screen through the scale.
+      {{0.5f, 0.5f, 0}, {1, 1, 1}, {0, 0, 0, 0}, {0, 0, 1280, 720}},
+      // Full screen through the inset alone.
+      {{0, 0, 0}, {0, 0, 1}, {0, 0, 1280, 720}, {0, 0, 1280, 720}},
+      // A 100-pixel picture centred at the top-right quarter point.
+      {{0.75f, 0.75f, 0}, {0, 0, 1}, {-50, -50, 100, 100}, {910, 490, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    Object* o = eng.CreateObject("pic");
+    o->localPosition = c.position;
+    o->localScale = c.scale;
+    GUITexture* t = o->AddComponent<GUITexture>();
+    t->pixelInset = c.inset;
+    EXPECT_EQ(t->ScreenRect(), c.expected);
+  }
+}
+
+TEST_F(LegacyOverlayTest, HitTestNeedsALiveElementUnderThePoint) {
+  Object* o = eng.CreateObject("ad");
+  o->localPosition = {0.5f, 0.5f, 0};
+  o->localScale = {0, 0, 1};
+  GUITexture* t = o->AddComponent<GUITexture>();
+  t->pixelInset = {-100, -50, 200, 100};
+  EXPECT_TRUE(t->HitTest({640, 360}));
+  EXPECT_FALSE(t->HitTest({640, 420}));
+  t->SetEnabled(false);
+  EXPECT_FALSE(t->HitTest({640, 360}));
+  t->SetEnabled(true);
+  o->SetActive(false);
+  EXPECT_FALSE(t->HitTest({640, 360}));
+  o->SetActive(true);
+  // The headless tap aims at its centre like at any widget.
+  Vec2 c;
+  ASSERT_TRUE(EventSystem::ObjectCenter(o, c));
+  EXPECT_EQ(c, (Vec2{640, 360}));
+}
+
+TEST_F(LegacyOverlayTest, OverlayDrawsInDepthOrderAndTextHasNoHitArea) {
+  Object* front = eng.CreateObject("front");
+  front->localPosition = {0.5f, 0.5f, 2};
+  GUITexture* f = front->AddComponent<GUITexture>();
+  Object* back = eng.CreateObject("back");
+  back->localPosition = {0.5f, 0.5f, 1};
+  GUITexture* b = back->AddComponent<GUITexture>();
+  Object* label = eng.CreateObject("label");
+  label->localPosition = {0.25f, 0.5f, 3};
+  GUIText* l = label->AddComponent<GUIText>();
+  l->pixelOffset = {4, -2};
+  EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{b, f, l}));
+  EXPECT_EQ(l->ScreenPosition(), (Vec2{324, 358}));
+  EXPECT_FALSE(l->HitTest(l->ScreenPosition()));
+}
+
+TEST_F(LegacyOverlayTest, FillAmountIsClamped) {
+  Object* canvas = MakeCanvas();
+  Image* bar = MakeWidget<Image>("health", canvas, {0, 0}, {100, 10});
+  const std::pair<float, float> cases[] = {{-0.5f, 0}, {0.4f, 0.4f}, {1.7f, 1}, {NAN, 0}};
+  for (auto [in, out] : cases) {
+    bar->SetFillAmount(in);
+    EXPECT_EQ(bar->FillAmount(), out) << in;
+  }
+}
+
+}  // namespace
