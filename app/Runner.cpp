@@ -133,9 +133,13 @@ int Run(const RunOptions& opt) {
     platform->Attach(eng);
     eng.LoadSceneNow(scene);
 
+    // Headless runs count frames of the fixed frame time; a window runs on the wall clock, so
+    // --seconds there is measured in time, not frames.
     long maxFrames = -1;
+    double maxSeconds = -1;
     if (opt.frames >= 0) maxFrames = opt.frames;
-    else if (opt.seconds >= 0) maxFrames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+    else if (opt.seconds >= 0 && headless) maxFrames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+    else if (opt.seconds >= 0) maxSeconds = opt.seconds;
     else if (headless) maxFrames = static_cast<long>(10.0 / opt.dt + 0.5);
 
     size_t next = 0;
@@ -145,6 +149,7 @@ int Run(const RunOptions& opt) {
     double runTime = 0;  // unscaled seconds since the run started
     for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
       if (!platform->PumpEvents(eng) || eng.QuitRequested()) break;
+      if (maxSeconds >= 0 && runTime >= maxSeconds) break;
       for (const auto& k : keysToRelease) PressKey(k, false);
       keysToRelease.clear();
       while (next < script.commands.size() && script.commands[next].at <= runTime + 1e-9) {
@@ -175,6 +180,12 @@ int Run(const RunOptions& opt) {
           exitCode = 1;
         }
       }
+    }
+
+    if (!shotTaken) {
+      std::fprintf(stderr, "lanternrail: the run ended before %.2f s; no screenshot written\n",
+                   opt.screenshotAt);
+      exitCode = 1;
     }
 
     if (!opt.dumpPath.empty()) {

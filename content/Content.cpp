@@ -4,7 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/Web.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
+#include "packages/track/TrackSystem.h"
+#include "packages/tween/TweenSystem.h"
 
 namespace content {
 namespace {
@@ -24,7 +27,8 @@ void RegisterAll() {
   if (done) return;
   done = true;
   RegisterSandbox();
-  //TRACK RegisterTrackSandbox();
+  RegisterTrackSandbox();
+  RegisterInGame();
 }
 
 std::string FirstScene() { return "Sandbox"; }
@@ -34,6 +38,9 @@ void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   eng.AddSystem(std::make_unique<engine::EventSystem>());
   eng.AddSystem(std::make_unique<WebPumpSystem>());
   eng.AddSystem(std::make_unique<engine::AudioSystem>());
+  eng.AddSystem(std::make_unique<track::TrackSystem>());
+  eng.AddSystem(std::make_unique<engine::PhysicsWorld>());
+  eng.AddSystem(std::make_unique<tween::TweenSystem>());
 }
 
 }  // namespace content

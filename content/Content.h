@@ -22,5 +22,6 @@ std::unique_ptr<engine::Platform> CreateDesktopPlatform();
 
 void RegisterSandbox();
 void RegisterTrackSandbox();
+void RegisterInGame();
 
 }  // namespace content

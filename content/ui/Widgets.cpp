@@ -93,8 +93,10 @@ Slider* MakeSlider(Scene& s, Object* parent, const std::string& name, const Plac
   Stretch(handleArea, 0);
   Object* handle = s.CreateObject("Handle", handleArea);
   RectTransform* hRt = RectTransform::Of(handle);
+  // The slider stretches the handle across its travel; sizeDelta is its length along the travel
+  // and how far it stands out beyond the track across it.
   float thick = vertical ? p.size.x : p.size.y;
-  hRt->sizeDelta = {thick * 1.2f, thick * 1.2f};
+  hRt->sizeDelta = vertical ? Vec2{thick * 0.3f, thick} : Vec2{thick, thick * 0.3f};
   Image* hImg = handle->AddComponent<Image>();
   hImg->color = palette::kText;
 

@@ -1,0 +1,117 @@
+// Physics step cost. Goals: one engine physics step (scene sync, Bullet step, write-back,
+// contact gathering and callbacks) at most 1 ms with 500 active bodies on one core; trigger
+// callbacks scale close to linearly, at most 12x the cost for 10x the overlapping pairs.
+//
+// Bodies fly about in a closed room without gravity and with fully elastic walls, so they keep
+// moving, keep colliding and never fall asleep: every step is a busy one.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using namespace engine;
+
+void AddWall(Engine& eng, Vec3 pos, Vec3 size) {
+  Object* o = eng.CreateObject("wall");
+  o->localPosition = pos;
+  auto* b = o->AddComponent<BoxCollider>();
+  b->size = size;
+  b->bounciness = 1;
+  b->friction = 0;
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine eng;
+  auto* world = eng.AddSystem(std::make_unique<PhysicsWorld>());
+  world->SetGravity({0, 0, 0});
+  // Room size grows with the count so the crowd stays about as dense.
+  float half = 2.0f * std::cbrt(static_cast<float>(n));
+  AddWall(eng, {0, -half, 0}, {2 * half, 1, 2 * half});
+  AddWall(eng, {0, half, 0}, {2 * half, 1, 2 * half});
+  AddWall(eng, {-half, 0, 0}, {1, 2 * half, 2 * half});
+  AddWall(eng, {half, 0, 0}, {1, 2 * half, 2 * half});
+  AddWall(eng, {0, 0, -half}, {2 * half, 2 * half, 1});
+  AddWall(eng, {0, 0, half}, {2 * half, 2 * half, 1});
+  Random rng(7);
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < n; ++i) {
+    Object* o = eng.CreateObject("body");
+    float r = half - 1.5f;
+    o->localPosition = {rng.Range(-r, r), rng.Range(-r, r), rng.Range(-r, r)};
+    if (i % 2) {
+      o->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+    } else {
+      o->AddComponent<SphereCollider>()->radius = 0.35f;
+    }
+    auto* c = o->GetComponent<Collider>();
+    c->bounciness = 1;
+    c->friction = 0;
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->angularDrag = 0;
+    bodies.push_back(rb);
+  }
+  world->FixedStep(0.02);
+  for (auto* rb : bodies) rb->SetVelocity({rng.Range(-4.f, 4.f), rng.Range(-4.f, 4.f), rng.Range(-4.f, 4.f)});
+  for (int i = 0; i < 25; ++i) world->FixedStep(0.02);  // settle into steady traffic
+  for (auto _ : state) world->FixedStep(0.02);
+  int awake = 0;
+  for (auto* rb : bodies) awake += rb->IsSleeping() ? 0 : 1;
+  state.counters["awake"] = awake;
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+class StayCounter : public Component {
+  LR_COMPONENT(StayCounter)
+ public:
+  int* count = nullptr;
+  void OnTriggerStay(Collider*) override { ++*count; }
+};
+
+// n kinematic boxes, each resting inside its own static trigger, spread out on a grid.
+void BM_TriggerDispatch(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine eng;
+  auto* world = eng.AddSystem(std::make_unique<PhysicsWorld>());
+  int stays = 0;
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  for (int i = 0; i < n; ++i) {
+    Vec3 p{static_cast<float>(i % side) * 4.0f, 0, static_cast<float>(i / side) * 4.0f};
+    Object* t = eng.CreateObject("volume");
+    t->localPosition = p;
+    auto* box = t->AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+    t->AddComponent<StayCounter>()->count = &stays;
+    Object* c = eng.CreateObject("cart");
+    c->localPosition = p;
+    c->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    c->AddComponent<Rigidbody>()->isKinematic = true;
+    c->AddComponent<StayCounter>()->count = &stays;
+  }
+  world->FixedStep(0.02);
+  world->FixedStep(0.02);
+  if (world->TouchingTriggerPairs() != static_cast<size_t>(n)) {
+    state.SkipWithError("pairs are not all touching");
+    return;
+  }
+  stays = 0;
+  for (auto _ : state) world->FixedStep(0.02);
+  state.counters["pairs"] = static_cast<double>(world->TouchingTriggerPairs());
+  state.counters["calls/step"] = static_cast<double>(stays) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TriggerDispatch)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

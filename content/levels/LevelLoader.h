@@ -1,0 +1,85 @@
+// Level lines as data: reads content/levels/levelNN.json into the pieces and markers of one line,
+// with their world geometry worked out, so the level scene only has to turn them into track
+// pieces and trigger volumes. A bad file never half-loads: the result names the file and the
+// JSON path of the first bad field, and the caller keeps whatever it had.
+//
+// The format (version 1), metres, y up, headings in degrees about y (0 looks along +z, positive
+// turns right, as the engine's yaw does):
+//   { "format": 1, "level": 2, "name": "...",
+//     "start": { "position": [x, y, z], "heading": deg },
+//     "pieces": [ { "id": "l02-p01", "type": "straight", "length": m },
+//                 { "id": "l02-p02", "type": "arc", "radius": m, "angle": deg },
+//                 { "id": "l02-p03", "type": "spline", "points": [[x, y, z], ...] } ],
+//     "markers": [ { "id": "l02-m01", "type": "speedLimit", "piece": "l02-p02", "at": m,
+//                    "speedLimit": kmh } ] }
+// Pieces follow each other head to tail. Spline points are relative to the piece's start, in
+// its own frame (x right, y up, z ahead); the piece ends at its last point. A marker sits "at"
+// metres along its piece, and markers are listed in the order the train meets them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace content {
+
+enum class PieceKind { Straight, Arc, Spline };
+
+struct PieceDef {
+  std::string id;
+  PieceKind kind = PieceKind::Straight;
+  float length = 0;  // straight: as written; arc and spline: measured along the path
+  float radius = 0;  // arc
+  float angle = 0;   // arc, degrees
+  // Spline: cubic Bezier points (point, handle, handle, point, ...) in the piece's own frame,
+  // starting at its origin along +z.
+  std::vector<engine::Vec3> controlPoints;
+  // World geometry, worked out from the start and the pieces before this one.
+  std::vector<engine::Vec3> path;  // from start to end; enough points to follow the curve
+  float startHeading = 0;
+  float endHeading = 0;
+  float startDistance = 0;  // metres from the start of the line
+};
+
+struct MarkerDef {
+  std::string id;
+  std::string type;  // "speedLimit" for now
+  std::string piece;
+  float at = 0;
+  int speedLimit = 0;
+  // World placement on the line.
+  engine::Vec3 position;
+  float heading = 0;
+  float distance = 0;  // metres from the start of the line
+};
+
+struct LevelLine {
+  int format = 0;
+  int level = 0;
+  std::string name;
+  engine::Vec3 startPosition;
+  float startHeading = 0;
+  std::vector<PieceDef> pieces;
+  std::vector<MarkerDef> markers;
+  float Length() const;
+};
+
+struct LevelLoadResult {
+  bool ok = false;
+  LevelLine line;
+  std::string error;  // "FILE: /json/path: what is wrong" when not ok
+};
+
+constexpr int kLevelFormat = 1;
+
+// Parses a level text; `file` only names the source in the error.
+LevelLoadResult ParseLevel(const std::string& text, const std::string& file);
+// Reads and parses a file.
+LevelLoadResult LoadLevelFile(const std::string& path);
+// The file of level n under the content folder: levels/level02.json.
+std::string LevelFilePath(int level);
+
+// A point and heading at `distance` metres along a piece's path (clamped to the piece).
+engine::Vec3 PointAlong(const PieceDef& piece, float distance, float* heading = nullptr);
+
+}  // namespace content

@@ -1,0 +1,799 @@
+// The level scene "InGame": one scene for every numbered level. It holds the level table (each
+// level's line, signs and scenery under a root that stays inactive until that level is played),
+// the train with a model for every locomotive, the head-up display, the sounds and the level
+// controller that picks the stored level and locomotive when the scene loads.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/levels/LevelLoader.h"
+#include "content/sounds/Sounds.h"
+#include "content/ui/Widgets.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshGen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
+#include "game/level/DriveKeys.h"
+#include "game/level/GameManager.h"
+#include "game/level/HoldButton.h"
+#include "game/level/SpeedControl.h"
+#include "game/level/SpeedLimitZoneArea.h"
+#include "game/level/TurnerHandler.h"
+#include "packages/track/Cart.h"
+#include "packages/track/TrackPiece.h"
+
+using namespace engine;
+
+namespace content {
+namespace {
+
+constexpr int kLevelCount = 21;       // levels 0 to 20
+constexpr int kLocomotiveCount = 8;   // locomotives 1 to 8; entry 0 belongs to none
+constexpr float kThrottleMax = 20;
+
+// ---- level lines ----
+
+// Each level file is read once per run; a bad file is reported once and replaced by a plain
+// straight, so the level still plays and the log says what to fix.
+const LevelLine& Line(int level) {
+  static std::array<std::optional<LevelLine>, kLevelCount> cache;
+  auto& slot = cache[level];
+  if (!slot) {
+    LevelLoadResult r = LoadLevelFile(LevelFilePath(level));
+    if (r.ok && r.line.level != level) {
+      r.ok = false;
+      r.error = fmt::format("{}: /level: says {}, but the file is level {}", LevelFilePath(level),
+                            r.line.level, level);
+    }
+    if (r.ok) {
+      slot = std::move(r.line);
+    } else {
+      Log("LEVELS: [" + r.error + "] using a plain straight line instead");
+      LevelLoadResult plain = ParseLevel(
+          fmt::format(R"({{"format": 1, "level": {}, "start": {{"position": [0, 0, 0], "heading": 0}},
+                          "pieces": [{{"id": "plain", "type": "straight", "length": 1500}}]}})",
+                      level),
+          "plain line");
+      slot = std::move(plain.line);
+    }
+  }
+  return *slot;
+}
+
+Vec3 AheadOf(float headingDeg) {
+  float h = headingDeg * kDeg2Rad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+Vec3 RightOf(float headingDeg) {
+  float h = headingDeg * kDeg2Rad;
+  return {std::cos(h), 0, -std::sin(h)};
+}
+
+// ---- meshes ----
+
+using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
+
+Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
+  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
+}
+
+MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, Color color = Color::White()) {
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->material.color = color;
+  return r;
+}
+
+struct LocoStyle {
+  Color body, trim, roof;
+  float boilerRadius;
+  float chimneyHeight;
+};
+
+constexpr std::array<LocoStyle, kLocomotiveCount + 1> kLocoStyles = {{
+    {},
+    {{0.16f, 0.36f, 0.22f, 1}, {0.85f, 0.66f, 0.25f, 1}, {0.12f, 0.12f, 0.13f, 1}, 0.80f, 0.80f},
+    {{0.17f, 0.30f, 0.62f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.10f, 0.12f, 0.20f, 1}, 0.78f, 0.70f},
+    {{0.12f, 0.12f, 0.16f, 1}, {0.95f, 0.80f, 0.30f, 1}, {0.30f, 0.30f, 0.34f, 1}, 0.84f, 0.90f},
+    {{0.70f, 0.14f, 0.12f, 1}, {0.95f, 0.93f, 0.86f, 1}, {0.15f, 0.10f, 0.10f, 1}, 0.80f, 0.75f},
+    {{0.55f, 0.18f, 0.45f, 1}, {0.93f, 0.78f, 0.35f, 1}, {0.20f, 0.12f, 0.20f, 1}, 0.82f, 0.85f},
+    {{0.85f, 0.45f, 0.10f, 1}, {0.15f, 0.12f, 0.10f, 1}, {0.12f, 0.10f, 0.08f, 1}, 0.80f, 0.95f},
+    {{0.20f, 0.50f, 0.52f, 1}, {0.90f, 0.90f, 0.80f, 1}, {0.12f, 0.20f, 0.22f, 1}, 0.76f, 0.65f},
+    {{0.80f, 0.78f, 0.70f, 1}, {0.62f, 0.20f, 0.16f, 1}, {0.25f, 0.22f, 0.20f, 1}, 0.86f, 0.80f},
+}};
+
+constexpr Color kIron{0.16f, 0.16f, 0.18f, 1};
+constexpr Color kSteel{0.52f, 0.53f, 0.57f, 1};
+
+// A small steam locomotive, +z ahead, its feet on the line (y = 0 is the top of the rails).
+std::shared_ptr<Mesh> LocomotiveMesh(const LocoStyle& st) {
+  auto box = MeshGen::Box();
+  auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
+  float r = st.boilerRadius;
+  std::vector<Part> parts = {
+      Painted(box, kIron, {0, 0.95f, 0.2f}, {}, {2.1f, 0.35f, 8.6f}),                // frame
+      Painted(cyl, st.body, {0, 1.95f, 1.3f}, {90, 0, 0}, {2 * r, 4.6f, 2 * r}),     // boiler
+      Painted(cyl, kIron, {0, 1.95f, 3.75f}, {90, 0, 0}, {2 * r + 0.04f, 0.5f, 2 * r + 0.04f}),
+      Painted(cyl, st.trim, {0, 1.95f, 0.2f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
+      Painted(cyl, st.trim, {0, 1.95f, 2.3f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
+      Painted(cyl, kIron, {0, 2.55f + st.chimneyHeight / 2, 3.55f}, {}, {0.44f, st.chimneyHeight, 0.44f}),
+      Painted(cyl, kIron, {0, 2.6f + st.chimneyHeight, 3.55f}, {}, {0.64f, 0.16f, 0.64f}),
+      Painted(MeshGen::Sphere(0.5f, 6, 10), st.trim, {0, 2.7f, 1.5f}, {}, {0.7f, 0.6f, 0.7f}),
+      Painted(box, st.body, {0, 2.15f, -2.35f}, {}, {2.3f, 1.9f, 2.1f}),              // cab
+      Painted(box, st.roof, {0, 3.17f, -2.35f}, {}, {2.6f, 0.16f, 2.5f}),             // roof
+      Painted(box, st.trim, {0, 1.45f, -2.35f}, {}, {2.34f, 0.14f, 2.14f}),
+      Painted(box, {0.08f, 0.09f, 0.12f, 1}, {1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
+      Painted(box, {0.08f, 0.09f, 0.12f, 1}, {-1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
+      Painted(box, st.body, {0, 1.5f, -3.9f}, {}, {2.0f, 1.0f, 1.0f}),                // bunker
+      Painted(box, kIron, {0, 0.62f, 4.55f}, {35, 0, 0}, {2.0f, 0.7f, 0.25f}),        // cowcatcher
+      Painted(cyl, kSteel, {0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),    // buffers
+      Painted(cyl, kSteel, {-0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(cyl, kSteel, {0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(cyl, kSteel, {-0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+  };
+  return MeshGen::Faceted(MeshGen::Merge(parts));
+}
+
+std::shared_ptr<Mesh> WheelMesh(float radius, Color rim) {
+  auto cyl = MeshGen::Cylinder(0.5f, 1, 14);
+  auto box = MeshGen::Box();
+  std::vector<Part> parts = {
+      Painted(cyl, rim, {}, {0, 0, 90}, {2 * radius, 0.16f, 2 * radius}),
+      Painted(cyl, kIron, {0.02f, 0, 0}, {0, 0, 90}, {1.4f * radius, 0.17f, 1.4f * radius}),
+      // A crank across the face shows the wheel turning.
+      Painted(box, kSteel, {0.1f, 0, 0}, {}, {0.05f, 1.6f * radius, 0.12f}),
+  };
+  return MeshGen::Faceted(MeshGen::Merge(parts));
+}
+
+// ---- small components of this scene ----
+
+// Turns a set of wheels at the pace of their animator: the "turning" state is one revolution,
+// so the playback speed the throttle sets is also the wheels' pace.
+class WheelSpin : public Component {
+  LR_COMPONENT(WheelSpin)
+ public:
+  Ref<Animator> animator;
+  std::vector<Ref<Object>> wheels;
+
+  void Update() override {
+    Animator* anim = animator.Get();
+    if (!anim) return;
+    float turn = anim->NormalizedTime();
+    float deg = (turn - std::floor(turn)) * 360.0f;
+    for (auto& w : wheels)
+      if (w) w->localRotation = Quat::Euler(deg, 0, 0);
+  }
+};
+
+// The posted-limit sign pulses while the train is over the limit (animator "Index" = 1).
+class LimitSignPulse : public Component {
+  LR_COMPONENT(LimitSignPulse)
+ public:
+  Ref<Animator> animator;
+  Ref<Object> sign;
+
+  void Update() override {
+    Animator* anim = animator.Get();
+    Object* s = sign.Get();
+    if (!anim || !s) return;
+    float k = 1;
+    if (anim->GetInteger("Index") == 1) k = 1 + 0.12f * std::fabs(std::sin(static_cast<float>(Time::Now()) * 7));
+    s->localScale = {k, k, 1};
+  }
+};
+
+// A copy of a one-shot sound object goes away once its clip has played.
+class OneShotSound : public Component {
+  LR_COMPONENT(OneShotSound)
+ public:
+  void Awake() override {
+    AudioSource* a = GetComponent<AudioSource>();
+    double len = a && a->clip ? a->clip->Length() : 0.5;
+    Destroy(gameObject, len + 0.05);
+  }
+};
+
+// The line as laid by the track package, sampled every few metres: the scenery follows the
+// pieces themselves, so it lines up with the rails whatever rounding the file's numbers had.
+struct LaidLine {
+  std::vector<Vec3> points;
+  std::vector<float> distance;  // metres from the start at each point
+  float Length() const { return distance.empty() ? 0 : distance.back(); }
+
+  static LaidLine From(track::TrackPiece* first) {
+    LaidLine l;
+    std::vector<track::TrackPiece*> seen;
+    for (track::TrackPiece* p = first; p && std::find(seen.begin(), seen.end(), p) == seen.end();
+         p = p->nextTrack.Get()) {
+      seen.push_back(p);
+      float len = p->Length();
+      int n = p->shape == track::TrackShape::Straight ? 1 : std::max(1, static_cast<int>(len / 2));
+      for (int i = l.points.empty() ? 0 : 1; i <= n; ++i) {
+        Vec3 v = p->PositionAt(len * static_cast<float>(i) / static_cast<float>(n));
+        l.distance.push_back(l.points.empty() ? 0 : l.distance.back() + Distance(l.points.back(), v));
+        l.points.push_back(v);
+      }
+    }
+    return l;
+  }
+
+  // Position and heading (degrees) at a distance along the line.
+  Vec3 At(float s, float& heading) const {
+    heading = 0;
+    if (points.size() < 2) return points.empty() ? Vec3{} : points[0];
+    size_t i = std::upper_bound(distance.begin(), distance.end(), s) - distance.begin();
+    i = std::clamp<size_t>(i, 1, points.size() - 1);
+    Vec3 a = points[i - 1], b = points[i];
+    heading = std::atan2(b.x - a.x, b.z - a.z) * kRad2Deg;
+    float seg = distance[i] - distance[i - 1];
+    return Lerp(a, b, seg > 0 ? Clamp01((s - distance[i - 1]) / seg) : 0);
+  }
+
+  float DistanceTo(Vec3 p) const {
+    float best = 1e9f;
+    for (size_t i = 1; i < points.size(); ++i) {
+      Vec3 ab = points[i] - points[i - 1], ap = p - points[i - 1];
+      ab.y = ap.y = 0;
+      float len2 = ab.SqrLength();
+      float t = len2 > 0 ? Clamp01(Dot(ap, ab) / len2) : 0;
+      best = std::min(best, (ap - ab * t).Length());
+    }
+    return best;
+  }
+};
+
+// The level's scenery is made when its root first comes alive, so only the level being played
+// pays for its trees and embankment.
+class LevelScenery : public Component {
+  LR_COMPONENT(LevelScenery)
+ public:
+  int level = 0;
+  Ref<track::TrackPiece> first;
+  void Awake() override;
+
+ private:
+  void BuildEmbankment(const LaidLine& line, float groundY);
+  void BuildTrees(const LaidLine& line, float groundY);
+  void BuildLanterns(const LaidLine& line, float groundY);
+  void BuildBufferStop(const LaidLine& line);
+};
+
+void LevelScenery::Awake() {
+  LaidLine line = LaidLine::From(first.Get());
+  if (line.points.size() < 2) return;
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (Vec3 v : line.points) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  float groundY = lo.y - 0.35f;
+  Object* ground = CreateObject("Ground", gameObject);
+  float w = hi.x - lo.x + 900, d = hi.z - lo.z + 900;
+  ground->localPosition = {(lo.x + hi.x) / 2, groundY, (lo.z + hi.z) / 2};
+  AddRenderer(ground, MeshGen::Plane(w, d, 8), {0.36f, 0.52f, 0.27f, 1});
+  BuildEmbankment(line, groundY);
+  BuildTrees(line, groundY);
+  BuildLanterns(line, groundY);
+  BuildBufferStop(line);
+}
+
+void LevelScenery::BuildEmbankment(const LaidLine& line, float groundY) {
+  // A trapezoid of ballast under the line: 3.4 m across the top, sloping down to the ground.
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "embankment";
+  Color gravel{0.50f, 0.46f, 0.42f, 1}, earth{0.42f, 0.38f, 0.30f, 1};
+  const auto& pts = line.points;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    Vec3 a = pts[i], b = pts[i + 1];
+    Vec3 dir = b - a;
+    dir.y = 0;
+    Vec3 right = Vec3{dir.z, 0, -dir.x}.Normalized();
+    auto section = [&](Vec3 c) {
+      float top = c.y - 0.3f;
+      float spread = 1.7f + (top - groundY) * 1.5f;
+      return std::array<Vec3, 4>{Vec3{c.x, groundY, c.z} - right * spread, Vec3{c.x, top, c.z} - right * 1.7f,
+                                 Vec3{c.x, top, c.z} + right * 1.7f, Vec3{c.x, groundY, c.z} + right * spread};
+    };
+    auto sa = section(a), sb = section(b);
+    for (int q = 0; q < 3; ++q) {
+      uint32_t base = static_cast<uint32_t>(mesh->positions.size());
+      Vec3 v[4] = {sa[q], sa[q + 1], sb[q + 1], sb[q]};
+      Vec3 n = Cross(v[1] - v[0], v[3] - v[0]).Normalized();
+      if (n.y < 0) n = -n;
+      for (Vec3 x : v) {
+        mesh->positions.push_back(x);
+        mesh->normals.push_back(n);
+        mesh->colors.push_back(q == 1 ? gravel : earth);
+      }
+      // Both windings, so the slopes show from either side of the line.
+      for (uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + t);
+    }
+  }
+  mesh->RecalculateBounds();
+  AddRenderer(CreateObject("Embankment", gameObject), mesh);
+}
+
+void LevelScenery::BuildTrees(const LaidLine& line, float groundY) {
+  Random rng(1000 + static_cast<uint64_t>(level));
+  auto trunk = MeshGen::Cylinder(0.22f, 1.8f, 6);
+  auto cone = MeshGen::Cone(1.5f, 2.6f, 7);
+  std::vector<Part> parts;
+  for (float s = 6; s < line.Length(); s += 13) {
+    float heading = 0;
+    Vec3 at = line.At(s, heading);
+    for (float side : {-1.0f, 1.0f}) {
+      if (rng.Value() < 0.35f) continue;
+      Vec3 pos = at + RightOf(heading) * (side * rng.Range(9.0f, 55.0f)) + AheadOf(heading) * rng.Range(-5.0f, 5.0f);
+      if (line.DistanceTo(pos) < 7) continue;
+      pos.y = groundY;
+      float k = rng.Range(0.75f, 1.6f);
+      Color leaf{0.13f + rng.Range(0.0f, 0.08f), 0.34f + rng.Range(0.0f, 0.14f), 0.16f, 1};
+      parts.push_back(Painted(trunk, {0.35f, 0.24f, 0.15f, 1}, pos + Vec3{0, 0.9f * k, 0}, {}, {k, k, k}));
+      parts.push_back(Painted(cone, leaf, pos + Vec3{0, 2.6f * k, 0}, {}, {k, k, k}));
+      parts.push_back(Painted(cone, leaf, pos + Vec3{0, 3.8f * k, 0}, {}, {0.75f * k, 0.8f * k, 0.75f * k}));
+    }
+  }
+  if (parts.empty()) return;
+  AddRenderer(CreateObject("Trees", gameObject), MeshGen::Faceted(MeshGen::Merge(parts)));
+}
+
+void LevelScenery::BuildLanterns(const LaidLine& line, float groundY) {
+  auto box = MeshGen::Box();
+  std::vector<Part> posts, lamps;
+  for (float s = 20; s < line.Length(); s += 85) {
+    float heading = 0;
+    Vec3 at = line.At(s, heading);
+    Vec3 base = at - RightOf(heading) * 3.8f;
+    float h = at.y - groundY + 3.4f;
+    Vec3 foot{base.x, groundY, base.z};
+    posts.push_back(Painted(box, kIron, foot + Vec3{0, h / 2, 0}, {0, heading, 0}, {0.14f, h, 0.14f}));
+    posts.push_back(Painted(box, kIron, foot + Vec3{0, h, 0} + RightOf(heading) * 0.35f, {0, heading, 0},
+                            {0.7f, 0.08f, 0.08f}));
+    lamps.push_back(Painted(box, {1, 0.86f, 0.55f, 1}, foot + Vec3{0, h - 0.3f, 0} + RightOf(heading) * 0.65f,
+                            {0, heading, 0}, {0.3f, 0.42f, 0.3f}));
+  }
+  if (posts.empty()) return;
+  AddRenderer(CreateObject("LanternPosts", gameObject), MeshGen::Merge(posts));
+  MeshRenderer* glow = AddRenderer(CreateObject("Lanterns", gameObject), MeshGen::Merge(lamps));
+  glow->material.emission = {0.95f, 0.70f, 0.35f, 1};
+}
+
+void LevelScenery::BuildBufferStop(const LaidLine& line) {
+  float heading = 0;
+  Vec3 last = line.At(line.Length(), heading);
+  Vec3 end = last + AheadOf(heading) * 1.5f;
+  auto box = MeshGen::Box();
+  std::vector<Part> parts = {
+      Painted(box, {0.75f, 0.14f, 0.12f, 1}, {0, 1.0f, 0}, {}, {2.6f, 0.5f, 0.4f}),
+      Painted(box, {0.95f, 0.93f, 0.86f, 1}, {0, 1.0f, -0.01f}, {}, {0.9f, 0.52f, 0.4f}),
+      Painted(box, kIron, {0.9f, 0.5f, 0.5f}, {-30, 0, 0}, {0.18f, 1.4f, 0.18f}),
+      Painted(box, kIron, {-0.9f, 0.5f, 0.5f}, {-30, 0, 0}, {0.18f, 1.4f, 0.18f}),
+  };
+  Object* stop = CreateObject("BufferStop", gameObject);
+  stop->SetPosition(end);
+  stop->SetRotation(Quat::Euler(0, heading, 0));
+  AddRenderer(stop, MeshGen::Faceted(MeshGen::Merge(parts)));
+}
+
+// ---- building the scene ----
+
+struct SharedMeshes {
+  std::shared_ptr<Mesh> rail = track::TrackPiece::DefaultRailMesh();
+  std::shared_ptr<Mesh> tie = track::TrackPiece::DefaultTieMesh();
+  std::shared_ptr<Mesh> signPost = MeshGen::WithColor(MeshGen::Box({0.12f, 2.6f, 0.12f}), kIron);
+  std::shared_ptr<Mesh> signRing = MeshGen::WithColor(MeshGen::Cylinder(0.55f, 0.06f, 20), {0.82f, 0.12f, 0.10f, 1});
+  std::shared_ptr<Mesh> signFace = MeshGen::WithColor(MeshGen::Cylinder(0.44f, 0.07f, 20), {0.97f, 0.96f, 0.92f, 1});
+};
+
+void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) {
+  // The sign stands beside the line on the train's right; its face looks back down the line.
+  Object* sign = s.CreateObject("sign", marker);
+  sign->localPosition = {2.9f, 0, 0};
+  Object* post = s.CreateObject("post", sign);
+  post->localPosition = {0, 1.3f, 0};
+  AddRenderer(post, m.signPost);
+  Object* ring = s.CreateObject("ring", sign);
+  ring->localPosition = {0, 2.9f, -0.08f};
+  ring->SetLocalEulerAngles({90, 0, 0});
+  AddRenderer(ring, m.signRing);
+  Object* face = s.CreateObject("face", sign);
+  face->localPosition = {0, 2.9f, -0.1f};
+  face->SetLocalEulerAngles({90, 0, 0});
+  AddRenderer(face, m.signFace);
+  Object* label = s.CreateObject("limit", sign);
+  label->localPosition = {0, 2.9f, -0.16f};
+  auto* t = label->AddComponent<TextMesh>();
+  t->text = std::to_string(limit);
+  t->color = {0.08f, 0.08f, 0.08f, 1};
+  t->characterSize = 0.26f;
+  t->fontSize = 16;
+  t->bold = true;
+  t->anchor = TextAnchor::MiddleCenter;
+  t->alignment = TextAlignment::Center;
+}
+
+game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
+  const LevelLine& line = Line(n);
+  Object* root = s.CreateObject(fmt::format("Level{:02d}", n), levels);
+  root->SetActive(false);
+  Object* trackRoot = s.CreateObject("Track", root);
+  track::TrackPiece* first = nullptr;
+  track::TrackPiece* prev = nullptr;
+  std::vector<track::TrackPiece*> pieces;
+  for (const PieceDef& def : line.pieces) {
+    Object* po = s.CreateObject(def.id, trackRoot);
+    auto* tp = po->AddComponent<track::TrackPiece>();
+    switch (def.kind) {
+      case PieceKind::Straight:
+        tp->shape = track::TrackShape::Straight;
+        tp->length = def.length;
+        break;
+      case PieceKind::Arc:
+        tp->shape = track::TrackShape::Arc;
+        tp->radius = def.radius;
+        tp->arcAngle = def.angle;
+        break;
+      case PieceKind::Spline:
+        tp->shape = track::TrackShape::Spline;
+        tp->splineKind = track::SplineKind::Bezier;
+        tp->controlPoints = def.controlPoints;
+        break;
+    }
+    tp->SetRailMesh(m.rail);
+    tp->SetTieMesh(m.tie);
+    if (!prev) {
+      po->SetPosition(line.startPosition);
+      po->SetRotation(Quat::Euler(0, line.startHeading, 0));
+      first = tp;
+    } else {
+      tp->AttachAfter(prev);
+    }
+    AddRenderer(s.CreateObject("rails", po), tp->generatedRails);
+    AddRenderer(s.CreateObject("ties", po), tp->generatedTies);
+    prev = tp;
+    pieces.push_back(tp);
+  }
+  // The line ends at a buffer stop: a train that gets there stands at the end.
+  if (prev) prev->keepCartsOnTrack = true;
+
+  // Signs go where the laid piece has the marker's distance, so they sit on the rails exactly.
+  Object* markers = s.CreateObject("Markers", root);
+  for (const MarkerDef& mk : line.markers) {
+    track::TrackPiece* on = nullptr;
+    for (track::TrackPiece* p : pieces)
+      if (p->gameObject->name == mk.piece) on = p;
+    if (!on) continue;
+    track::TrackFrame f = on->FrameAt(mk.at);
+    Object* o = s.CreateObject(mk.id, markers);
+    o->SetPosition(f.position);
+    o->SetRotation(Quat::Euler(0, std::atan2(f.tangent.x, f.tangent.z) * kRad2Deg, 0));
+    auto* box = o->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = {0, 2, 0};
+    box->size = {5, 5, 1};
+    o->AddComponent<game::SpeedLimitZoneArea>()->speedLimit = mk.speedLimit;
+    BuildSpeedSign(s, o, mk.speedLimit, m);
+  }
+  auto* scenery = root->AddComponent<LevelScenery>();
+  scenery->level = n;
+  scenery->first = first;
+  return {root, first};
+}
+
+AudioSource* MakeSound(Scene& s, Object* parent, const std::string& name, const std::string& clip,
+                       bool loop, bool playOnAwake, float volume) {
+  Object* o = s.CreateObject(name, parent);
+  auto* a = o->AddComponent<AudioSource>();
+  a->clip = Sound(clip);
+  a->loop = loop;
+  a->playOnAwake = playOnAwake;
+  a->SetVolume(volume);
+  return a;
+}
+
+struct Train {
+  Object* root = nullptr;
+  track::Cart* cart = nullptr;
+  std::vector<Ref<Object>> models, wheelSets;
+  std::vector<Ref<Animator>> wheelAnims;
+};
+
+Train BuildTrain(Scene& s) {
+  Train t;
+  t.root = s.CreateObject("Train");
+  auto* body = t.root->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* hull = t.root->AddComponent<BoxCollider>();
+  hull->center = {0, 1.6f, 0.2f};
+  hull->size = {2.6f, 3.2f, 9.0f};
+  t.cart = t.root->AddComponent<track::Cart>();
+
+  // What the train meets along the line is reported through this volume.
+  Object* trigger = s.CreateObject("TurnerHandler", t.root);
+  auto* tb = trigger->AddComponent<BoxCollider>();
+  tb->isTrigger = true;
+  tb->center = {0, 1.5f, 0.2f};
+  tb->size = {2.4f, 3.0f, 9.0f};
+  trigger->AddComponent<game::TurnerHandler>();
+  // The train's own hull always overlaps its trigger; that pair says nothing and costs a
+  // box test on every physics step.
+  Physics::IgnoreCollision(hull, tb);
+
+  Object* locos = s.CreateObject("Locomotives", t.root);
+  Object* wheels = s.CreateObject("Wheels", t.root);
+  t.models.emplace_back();
+  t.wheelSets.emplace_back();
+  auto bigWheel = WheelMesh(0.62f, kSteel);
+  auto smallWheel = WheelMesh(0.42f, kSteel);
+  for (int n = 1; n <= kLocomotiveCount; ++n) {
+    const LocoStyle& st = kLocoStyles[n];
+    Object* model = s.CreateObject(fmt::format("Loco{}", n), locos);
+    AddRenderer(model, LocomotiveMesh(st));
+    Object* lamp = s.CreateObject("lamp", model);
+    lamp->localPosition = {0, 2.35f, 4.05f};
+    MeshRenderer* lr = AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), {1, 0.92f, 0.7f, 1});
+    lr->material.emission = {1, 0.85f, 0.55f, 1};
+    model->SetActive(false);
+    t.models.emplace_back(model);
+
+    Object* set = s.CreateObject(fmt::format("Wheels{}", n), wheels);
+    auto* anim = set->AddComponent<Animator>();
+    anim->defaultState = "turning";
+    anim->SetStateLength("turning", 0.32f);
+    anim->speed = 0;
+    auto* spin = set->AddComponent<WheelSpin>();
+    spin->animator = anim;
+    const float big[3] = {2.3f, 0.8f, -0.7f};
+    for (float side : {-1.0f, 1.0f}) {
+      for (float z : big) {
+        Object* w = s.CreateObject("wheel", set);
+        w->localPosition = {side * 0.82f, 0.62f, z};
+        AddRenderer(w, bigWheel);
+        spin->wheels.emplace_back(w);
+      }
+      Object* w = s.CreateObject("wheel", set);
+      w->localPosition = {side * 0.82f, 0.42f, -3.3f};
+      AddRenderer(w, smallWheel);
+      spin->wheels.emplace_back(w);
+    }
+    set->SetActive(false);
+    t.wheelSets.emplace_back(set);
+    t.wheelAnims.emplace_back(anim);
+  }
+
+  // The train camera rides on a rig the crash sequence can leave behind at the wreck.
+  Object* rig = s.CreateObject("CamRig", t.root);
+  rig->localPosition = {0, 2.4f, 0};
+  Object* cam = s.CreateObject("TrainCam", rig);
+  cam->tag = "TrainCam";
+  cam->localPosition = {-0.4f, 1.99f, -9.8f};
+  cam->SetLocalEulerAngles({8, 0, 0});
+  auto* c = cam->AddComponent<Camera>();
+  c->fieldOfView = 55;
+  c->nearClip = 0.2f;
+  c->farClip = 1400;
+  cam->AddComponent<AudioListener>();
+  return t;
+}
+
+struct Hud {
+  Object* hud = nullptr;
+  Object* topBar = nullptr;
+  Text *timerText, *inDollarTxt, *inGesTxt, *xpText, *stopsText, *speedText, *speedLimitText, *messageTxt;
+  Image* healthInt;
+  Slider* speedSlider;
+  Object *brakeButton, *helpStart, *helpStop, *hand, *brakeHande;
+};
+
+// Panels that only frame a readout take no taps, which also keeps the per-frame hit test short.
+Image* Backdrop(Scene& s, Object* parent, const std::string& name, const Place& p, Color color = palette::kPanel) {
+  Image* img = MakePanel(s, parent, name, p, color);
+  img->raycastTarget = false;
+  return img;
+}
+
+Text* Counter(Scene& s, Object* parent, const std::string& name, const std::string& label, float x,
+              Vec2 anchor, Color labelColor) {
+  Image* panel = Backdrop(s, parent, name + "Panel", {anchor, {x, -40}, {180, 54}});
+  if (label.empty()) {
+    // No glyph says "gem" in the game's font: a small turned square does.
+    Image* gem = Backdrop(s, panel->gameObject, "icon", {{0, 0.5f}, {34, 0}, {22, 22}}, labelColor);
+    gem->gameObject->SetLocalEulerAngles({0, 0, 45});
+  } else {
+    MakeText(s, panel->gameObject, "label", {{0, 0.5f}, {36, 0}, {62, 50}}, label,
+             label.size() > 2 ? 18 : 24, TextAnchor::MiddleCenter, labelColor)
+        ->bold = true;
+  }
+  Text* t = MakeText(s, panel->gameObject, name, {{1, 0.5f}, {-60, 0}, {110, 50}}, "0", 30,
+                     TextAnchor::MiddleRight);
+  t->bold = true;
+  return t;
+}
+
+Object* Hint(Scene& s, Object* parent, const std::string& name, const Place& p, const std::string& text) {
+  Image* panel = Backdrop(s, parent, name, p, {0.10f, 0.13f, 0.18f, 0.92f});
+  Text* t = MakeText(s, panel->gameObject, "text", {}, text, 26, TextAnchor::MiddleCenter, palette::kAccent);
+  Stretch(t->gameObject, 10);
+  panel->gameObject->SetActive(false);
+  return panel->gameObject;
+}
+
+Hud BuildHud(Scene& s) {
+  Hud h{};
+  Object* canvas = MakeCanvas(s, "Canvas");
+  h.hud = s.CreateObject("HUD", canvas);
+  Stretch(h.hud);
+
+  // The top of the display: time, balances, points, stops and health.
+  h.topBar = s.CreateObject("TopBar", h.hud);
+  Stretch(h.topBar);
+  Image* timerPanel = Backdrop(s, h.topBar, "timerPanel", {{0.5f, 1}, {0, -44}, {190, 66}});
+  h.timerText = MakeText(s, timerPanel->gameObject, "timerText", {}, "0:00", 42);
+  Stretch(h.timerText->gameObject);
+  h.timerText->bold = true;
+  h.inDollarTxt = Counter(s, h.topBar, "inDollarTxt", "$", 110, {0, 1}, palette::kGood);
+  h.inGesTxt = Counter(s, h.topBar, "inGesTxt", "", 300, {0, 1}, {0.45f, 0.85f, 0.95f, 1});
+  h.xpText = Counter(s, h.topBar, "xpText", "XP", -300, {1, 1}, palette::kAccent);
+  h.stopsText = Counter(s, h.topBar, "stopsText", "Stops", -110, {1, 1}, palette::kMuted);
+  Image* healthBack = Backdrop(s, h.topBar, "healthBar", {{0, 1}, {205, -94}, {370, 20}}, {0.05f, 0.06f, 0.08f, 0.85f});
+  Image* fill = Backdrop(s, healthBack->gameObject, "healthInt", {}, palette::kGood);
+  Stretch(fill->gameObject, 3);
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->fillOrigin = 0;
+  h.healthInt = fill;
+
+  // Driving: the throttle on the right with the speed and the posted limit, the brake on the left.
+  MakeText(s, h.hud, "throttleLabel", {{1, 0.5f}, {-70, 272}, {160, 30}}, "THROTTLE", 20,
+           TextAnchor::MiddleCenter, palette::kMuted)
+      ->bold = true;
+  h.speedSlider = MakeSlider(s, h.hud, "speedSlider", {{1, 0.5f}, {-70, 10}, {64, 440}}, 0, kThrottleMax, true, true);
+  // The handle spans the throttle's width: a little wider than the track, a thumb's height.
+  if (RectTransform* handle = h.speedSlider->handleRect.Get()) handle->sizeDelta = {14, 40};
+  Backdrop(s, h.hud, "speedPanel", {{1, 0}, {-260, 90}, {230, 110}});
+  h.speedText = MakeText(s, h.hud, "speedText", {{1, 0}, {-290, 98}, {150, 90}}, "0", 64,
+                         TextAnchor::MiddleRight);
+  h.speedText->bold = true;
+  MakeText(s, h.hud, "speedUnit", {{1, 0}, {-180, 72}, {64, 30}}, "km/h", 22, TextAnchor::MiddleCenter,
+           palette::kMuted);
+
+  Image* ring = Backdrop(s, h.hud, "speedLimitSign", {{1, 0}, {-260, 230}, {116, 116}}, {0.82f, 0.12f, 0.10f, 1});
+  Image* inner = Backdrop(s, ring->gameObject, "inner", {}, {0.08f, 0.09f, 0.12f, 1});
+  Stretch(inner->gameObject, 12);
+  h.speedLimitText = MakeText(s, ring->gameObject, "speedLimitText", {}, "60", 44);
+  Stretch(h.speedLimitText->gameObject, 12);
+  h.speedLimitText->bold = true;
+  auto* pulse = h.speedLimitText->gameObject->AddComponent<LimitSignPulse>();
+  pulse->animator = h.speedLimitText->gameObject->AddComponent<Animator>();
+  pulse->sign = ring->gameObject;
+
+  Button* brake = MakeButton(s, h.hud, "brakeButton", {{0, 0}, {150, 100}, {230, 120}}, "BRAKE",
+                             palette::kDanger);
+  h.brakeButton = brake->gameObject;
+  h.brakeButton->AddComponent<game::HoldButton>();
+
+  h.messageTxt = MakeText(s, h.hud, "messageTxt", {{0.5f, 1}, {0, -150}, {1000, 56}}, "", 36,
+                          TextAnchor::MiddleCenter, palette::kAccent);
+  h.messageTxt->bold = true;
+
+  h.helpStart = Hint(s, h.hud, "helpStart", {{1, 0.5f}, {-300, 10}, {320, 120}},
+                     "Slide the throttle up\nto get moving");
+  h.helpStop = Hint(s, h.hud, "helpStop", {{0.5f, 0.5f}, {0, 60}, {460, 120}},
+                    "Bring the throttle to 0\nto stop in the station");
+  h.hand = Hint(s, h.hud, "hand", {{1, 0.5f}, {-160, -120}, {120, 90}}, "↑\nslide up");
+  h.brakeHande = Hint(s, h.hud, "brakeHande", {{0, 0}, {150, 235}, {140, 90}}, "hold\n↓");
+  return h;
+}
+
+void BuildInGame(Scene& s) {
+  RenderSettings::Reset();
+  RenderSettingsData& rs = RenderSettings::Get();
+  rs.skyTop = {0.20f, 0.30f, 0.55f, 1};
+  rs.skyHorizon = {0.96f, 0.74f, 0.52f, 1};
+  rs.fogColor = {0.88f, 0.76f, 0.62f, 1};
+  rs.fogDensity = 0.0035f;
+  rs.ambientSky = {0.55f, 0.55f, 0.66f, 1};
+  Object* sun = s.CreateObject("Sun");
+  sun->SetEulerAngles({32, -35, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->color = {1.0f, 0.86f, 0.68f, 1};
+  light->intensity = 1.05f;
+
+  SharedMeshes meshes;
+  Object* levels = s.CreateObject("Levels");
+  std::vector<game::LevelObj> table;
+  for (int n = 0; n < kLevelCount; ++n) table.push_back(BuildLevel(s, levels, n, meshes));
+
+  Train train = BuildTrain(s);
+  Object* audio = s.CreateObject("Audio");
+  AudioSource* music = MakeSound(s, audio, "bgSource", "music", true, true, 0.35f);
+  AudioSource* engineSound = MakeSound(s, train.root, "trainSource", "engine", true, true, 0);
+  AudioSource* chatter = MakeSound(s, train.root, "characternoiseSource", "chatter", false, false, 0.6f);
+  AudioSource* horn = MakeSound(s, train.root, "hornSource", "horn", false, false, 0);
+
+  Object* lowering = s.CreateTemplate("stopat1Template");
+  auto* low = lowering->AddComponent<AudioSource>();
+  low->clip = Sound("lower");
+  low->SetVolume(0.6f);
+
+  Hud h = BuildHud(s);
+
+  Object* ctl = s.CreateObject("GameManager");
+  auto* gm = ctl->AddComponent<game::GameManager>();
+  gm->inDollarTxt = h.inDollarTxt;
+  gm->inGesTxt = h.inGesTxt;
+  gm->messageTxt = h.messageTxt;
+  gm->levelObj = table;
+  gm->bgSource = music;
+  gm->characternoiseSource = chatter;
+  gm->helpStart = h.helpStart;
+  gm->helpStop = h.helpStop;
+  gm->trainsObj = train.models;
+  gm->WheelsObj = train.wheelSets;
+  gm->trainAsQ = train.root;
+  gm->xpText = h.xpText;
+  gm->stopsText = h.stopsText;
+  gm->speedSlider = h.speedSlider;
+  gm->speedText = h.speedText;
+  gm->speedLimitText = h.speedLimitText;
+  gm->trainSource = engineSound;
+  gm->healthInt = h.healthInt;
+  gm->hideIngameContentObj = {h.topBar};
+  gm->timerText = h.timerText;
+  gm->hand = h.hand;
+  gm->brakeHande = h.brakeHande;
+  gm->hornSource = horn;
+  auto* hold = h.brakeButton->GetComponent<game::HoldButton>();
+  hold->onPress.AddListener(gm, &game::GameManager::StopButtonEnter);
+  hold->onRelease.AddListener(gm, &game::GameManager::StopButtonExit);
+  auto* keys = ctl->AddComponent<game::DriveKeys>();
+  keys->throttle = h.speedSlider;
+  keys->brake = h.brakeButton;
+
+  Object* sco = s.CreateObject("SpeedControl");
+  auto* sc = sco->AddComponent<game::SpeedControl>();
+  sc->courses.push_back({h.speedSlider, 0, nullptr});
+  sc->cart = train.cart;
+  sc->stopat1Template = lowering;
+  sc->allWheelAnim = train.wheelAnims;
+  sc->carts.assign(kLocomotiveCount + 1, Ref<track::Cart>(train.cart));
+  sc->carts[0] = nullptr;
+}
+
+void BuildClick(Object& o) {
+  auto* a = o.AddComponent<AudioSource>();
+  a->clip = Sound("click");
+  a->SetVolume(0.8f);
+  o.AddComponent<OneShotSound>();
+}
+
+}  // namespace
+
+void RegisterInGame() {
+  Engine::RegisterScene("InGame", BuildInGame);
+  Engine::RegisterResource("Click", BuildClick);
+}
+
+}  // namespace content

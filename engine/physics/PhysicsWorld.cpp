@@ -1,0 +1,1086 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bt::FromBt;
+using bt::ToBt;
+
+namespace {
+
+// Broadphase groups. Bullet's defaults put static and kinematic objects in one group that never
+// meets itself, so a static trigger would not notice a kinematic cart; every kind gets its own
+// bit here, and the masks say who meets whom (symmetric, as Bullet tests both directions).
+// Kinematic bodies also meet static colliders: neither pushes the other, but a cart running
+// into a solid obstacle reports the collision, which crash points rely on. Two kinematic
+// bodies and two static colliders never meet.
+constexpr int kDynamic = 1, kStatic = 2, kKinematic = 4, kStaticTrigger = 8, kMovingTrigger = 16;
+constexpr int kMaskDynamic = kDynamic | kStatic | kKinematic | kStaticTrigger | kMovingTrigger;
+constexpr int kMaskStatic = kDynamic | kKinematic | kMovingTrigger;
+constexpr int kMaskKinematic = kDynamic | kStatic | kStaticTrigger | kMovingTrigger;
+constexpr int kMaskStaticTrigger = kDynamic | kKinematic | kMovingTrigger;
+constexpr int kMaskMovingTrigger = kMaskDynamic;
+constexpr int kSolidGroups = kDynamic | kStatic | kKinematic;
+
+// What a Bullet object's user pointer is.
+constexpr int kUserCollider = 1;
+constexpr int kUserBody = 2;
+
+// Rays of "infinite" length stop here; nothing in a level is this far away.
+constexpr float kLongestRay = 100000.0f;
+
+uint64_t PairKey(const Collider* a, const Collider* b) {
+  uint64_t x = a->Slot(), y = b->Slot();
+  if (x > y) std::swap(x, y);
+  return (x << 32) | y;
+}
+
+bool Near(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+bool Near(Quat a, Quat b) {
+  float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return d > 1.0f - 1e-7f;
+}
+
+// Bullet's damping is the fraction of velocity lost per second, applied as (1 - d)^dt; the
+// game's drag shrinks velocity by 1 / (1 + drag * dt) per step. Same loss per fixed step.
+float DampingFor(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  float d = 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt);
+  return std::clamp(d, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// ---- Bullet plumbing ----
+
+class FilteringDispatcher;
+
+struct PhysicsWorld::Impl {
+  struct Pair {
+    Collider* a;
+    Collider* b;
+    bool entered;
+  };
+  struct Contact {
+    Collider* a;
+    Collider* b;
+    Vec3 point, normalOnB;
+    float depth;
+  };
+  enum class EventKind { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    uint64_t key;
+    Ref<Collider> a, b;
+    Vec3 point, normalOnB;
+  };
+
+  explicit Impl(PhysicsWorld* o);
+  ~Impl();
+
+  // Structure.
+  void SyncStructure();
+  void PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard);
+  void CreateStandalone(Collider* c);
+  void RemoveStandalone(Collider* c);
+  void RebuildCompound(Rigidbody* r);
+  void AddBodyToWorld(Rigidbody* r);
+  void RemoveBodyFromWorld(Rigidbody* r);
+  void ApplyBodySettings(Rigidbody* r, bool force);
+  void ApplyMassProps(Rigidbody* r);
+  void BuildJoint(Joint* j);
+  void UnbuildJoint(Joint* j);
+  Rigidbody* FindBody(const Collider* c) const;
+  btTransform BodyTransformFromObject(const Rigidbody* r) const;
+  btTransform ColliderWorldTransform(const Collider* c) const;
+
+  // Steps.
+  void SyncMotion();
+  void WriteBack();
+  void GatherEvents();
+  void Dispatch();
+  void Deliver(const Event& e);
+  void DropPairsOf(Collider* c);
+  // The components told about a collider's contacts: those of its object and, when it is
+  // another one, of its body's object.
+  static std::vector<Ref<Component>> Receivers(Collider* c);
+
+  // Lookups.
+  Collider* ColliderFor(const btCollisionObject* o, int part, int index) const;
+  void CollidersOf(const btCollisionObject* o, std::vector<Collider*>& out) const;
+  bool Ignored(const Collider* a, const Collider* b) const {
+    return ignores.count(PairKey(a, b)) > 0;
+  }
+  bool PairIgnored(const btBroadphasePair& pair);
+  static bool SameBody(const btBroadphasePair& pair);
+  Vec3 VelocityOf(const Collider* c) const;
+
+  PhysicsWorld* owner;
+  btDefaultCollisionConfiguration config;
+  std::unique_ptr<FilteringDispatcher> dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  Vec3 gravity{0, -9.81f, 0};
+  float dt = 0.02f;
+
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Joint*> joints;
+  std::unordered_set<uint64_t> ignores;
+
+  // Touching pairs after the last step, in the order they were found.
+  std::vector<Pair> triggerPairs;
+  std::unordered_map<uint64_t, size_t> triggerIndex;
+  std::unordered_set<uint64_t> contactPairs;
+  // Scratch, kept between steps to avoid reallocating.
+  std::vector<Pair> nextTriggers;
+  std::unordered_map<uint64_t, size_t> nextTriggerIndex;
+  std::vector<Contact> nextContacts;
+  std::unordered_map<uint64_t, size_t> nextContactIndex;
+  std::vector<Event> events;
+  std::vector<Collider*> scratchA, scratchB;
+  bool unloading = false;
+};
+
+class FilteringDispatcher : public btCollisionDispatcher {
+ public:
+  FilteringDispatcher(btCollisionConfiguration* c, PhysicsWorld::Impl* w)
+      : btCollisionDispatcher(c), world_(w) {
+    setNearCallback(&NearCallback);
+  }
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                           const btDispatcherInfo& info) {
+    auto& self = static_cast<FilteringDispatcher&>(d);
+    // Colliders of one body never meet (a train's sensor volume and its own hull), and
+    // ignored pairs are skipped.
+    if (self.world_->SameBody(pair) || (!self.world_->ignores.empty() && self.world_->PairIgnored(pair))) {
+      // Drop what the pair had found before it was ignored, or the solver keeps pushing.
+      if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        d.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+      }
+      return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+  PhysicsWorld::Impl* world_;
+};
+
+PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
+  dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  world->setGravity(ToBt(gravity));
+}
+
+PhysicsWorld::Impl::~Impl() = default;
+
+Rigidbody* PhysicsWorld::Impl::FindBody(const Collider* c) const {
+  for (const Object* o = c->gameObject; o; o = o->Parent())
+    for (Rigidbody* r : o->GetComponents<Rigidbody>())
+      if (r->binding_->registered) return r;
+  return nullptr;
+}
+
+btTransform PhysicsWorld::Impl::BodyTransformFromObject(const Rigidbody* r) const {
+  Quat q = r->gameObject->Rotation();
+  Vec3 p = r->gameObject->Position() + q * r->centerOfMass;
+  return ToBt(p, q);
+}
+
+btTransform PhysicsWorld::Impl::ColliderWorldTransform(const Collider* c) const {
+  const Object* o = c->gameObject;
+  Quat q = o->Rotation();
+  Vec3 p = o->Position() + q * (c->LocalCenter() * o->LossyScale());
+  return ToBt(p, q);
+}
+
+Collider* PhysicsWorld::Impl::ColliderFor(const btCollisionObject* o, int part, int index) const {
+  if (o->getUserIndex() == kUserCollider) return static_cast<Collider*>(o->getUserPointer());
+  if (o->getUserIndex() != kUserBody) return nullptr;
+  auto* r = static_cast<Rigidbody*>(o->getUserPointer());
+  const auto& list = r->binding_->colliders;
+  if (list.empty()) return nullptr;
+  // Compound children report part -1 and their child index; a triangle mesh child reports its
+  // triangle instead, and then the body's first collider stands in.
+  if (part == -1 && index >= 0 && index < static_cast<int>(list.size())) return list[index];
+  return list[0];
+}
+
+void PhysicsWorld::Impl::CollidersOf(const btCollisionObject* o, std::vector<Collider*>& out) const {
+  out.clear();
+  if (o->getUserIndex() == kUserCollider) out.push_back(static_cast<Collider*>(o->getUserPointer()));
+  else if (o->getUserIndex() == kUserBody)
+    out = static_cast<Rigidbody*>(o->getUserPointer())->binding_->colliders;
+}
+
+bool PhysicsWorld::Impl::PairIgnored(const btBroadphasePair& pair) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  CollidersOf(a, scratchA);
+  CollidersOf(b, scratchB);
+  if (scratchA.empty() || scratchB.empty()) return false;
+  for (Collider* x : scratchA)
+    for (Collider* y : scratchB)
+      if (!Ignored(x, y)) return false;
+  return true;
+}
+
+bool PhysicsWorld::Impl::SameBody(const btBroadphasePair& pair) {
+  auto bodyOf = [](const btBroadphaseProxy* p) -> const Rigidbody* {
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o->getUserIndex() == kUserBody) return static_cast<const Rigidbody*>(o->getUserPointer());
+    if (o->getUserIndex() == kUserCollider) return static_cast<const Collider*>(o->getUserPointer())->binding_->attached;
+    return nullptr;
+  };
+  const Rigidbody* a = bodyOf(pair.m_pProxy0);
+  return a && a == bodyOf(pair.m_pProxy1);
+}
+
+Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c) const {
+  const Rigidbody* r = c->binding_->attached;
+  return r && r->binding_->registered ? r->binding_->preStepVelocity : Vec3{};
+}
+
+// ---- structure ----
+
+void PhysicsWorld::Impl::CreateStandalone(Collider* c) {
+  auto& b = *c->binding_;
+  auto* o = new btCollisionObject();
+  o->setCollisionShape(b.shape);
+  o->setUserPointer(c);
+  o->setUserIndex(kUserCollider);
+  b.moving = b.attached != nullptr;
+  int flags = 0, group, mask;
+  if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (b.moving) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    o->setActivationState(DISABLE_DEACTIVATION);
+    group = kMovingTrigger;
+    mask = kMaskMovingTrigger;
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    group = c->isTrigger ? kStaticTrigger : kStatic;
+    mask = c->isTrigger ? kMaskStaticTrigger : kMaskStatic;
+  }
+  o->setCollisionFlags(flags);
+  o->setFriction(c->friction);
+  o->setRestitution(c->bounciness);
+  btTransform t = ColliderWorldTransform(c);
+  o->setWorldTransform(t);
+  o->setInterpolationWorldTransform(t);
+  b.lastPosition = c->gameObject->Position();
+  b.lastRotation = c->gameObject->Rotation();
+  world->addCollisionObject(o, group, mask);
+  b.object = o;
+}
+
+void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
+  auto& b = *c->binding_;
+  if (!b.object) return;
+  world->removeCollisionObject(b.object);
+  delete b.object;
+  b.object = nullptr;
+}
+
+void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard) {
+  auto& b = *c->binding_;
+  Rigidbody* rb = (owner->structureDirty_ || c->isTrigger != b.builtTrigger || !b.placed)
+                      ? FindBody(c)
+                      : b.attached;
+  bool dynamic = rb && !c->isTrigger && !rb->IsKinematicInPhysics();
+  Vec3 scale = c->gameObject->LossyScale();
+  bool placementChanged = !b.placed || rb != b.attached || c->isTrigger != b.builtTrigger;
+  bool shapeChanged = !b.shape || !(c->Key() == b.key) || !Near(scale, b.scale) ||
+                      (c->DependsOnBodyKind() && dynamic != b.builtDynamic);
+  if (!placementChanged && !shapeChanged) return;
+
+  RemoveStandalone(c);
+  if (b.inCompound && b.attached) {
+    auto& list = b.attached->binding_->colliders;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    b.attached->binding_->shapeDirty = true;
+  }
+  b.inCompound = false;
+  b.childIndex = -1;
+  if (shapeChanged) {
+    // A compound may still point at the old shape until it is rebuilt below.
+    if (b.shape) graveyard.push_back(b.shape);
+    b.shape = c->CreateShape(scale, dynamic);
+    b.key = c->Key();
+    b.scale = scale;
+    b.builtDynamic = dynamic;
+  }
+  b.attached = rb;
+  b.builtTrigger = c->isTrigger;
+  b.placed = true;
+  if (!b.shape) return;
+  if (rb && !c->isTrigger) {
+    rb->binding_->colliders.push_back(c);
+    rb->binding_->shapeDirty = true;
+    b.inCompound = true;
+  } else {
+    CreateStandalone(c);
+  }
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  if (rb.inWorld) return;
+  bool kin = r->IsKinematicInPhysics();
+  world->addRigidBody(rb.body, kin ? kKinematic : kDynamic, kin ? kMaskKinematic : kMaskDynamic);
+  rb.inWorld = true;
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromWorld(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  if (!rb.inWorld) return;
+  world->removeRigidBody(rb.body);
+  rb.inWorld = false;
+}
+
+void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  btRigidBody* body = rb.body;
+  if (rb.kinematic) {
+    body->setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    float m = std::max(r->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (rb.compound->getNumChildShapes() > 0) rb.compound->calculateLocalInertia(m, inertia);
+    // A body with no solid collider still turns: give it the inertia of a small ball.
+    if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (0.4f * m * 0.25f * 0.25f);
+    body->setMassProps(m, inertia);
+  }
+  body->updateInertiaTensor();
+  body->setAngularFactor(r->freezeRotation ? 0.0f : 1.0f);
+  rb.mass = r->mass;
+  rb.freezeRotation = r->freezeRotation;
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
+  auto& rb = *r->binding_;
+  btRigidBody* body = rb.body;
+  bool kin = r->IsKinematicInPhysics();
+  bool kindChanged = force || kin != rb.kinematic;
+  if (kindChanged) {
+    bool wasIn = rb.inWorld;
+    RemoveBodyFromWorld(r);
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+    rb.kinematic = kin;
+    ApplyMassProps(r);
+    if (kin) {
+      body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      // Released bodies keep the velocity they had as kinematic ones.
+      body->forceActivationState(ACTIVE_TAG);
+      body->setDeactivationTime(0);
+    }
+    if (wasIn || force) AddBodyToWorld(r);
+  } else if (r->mass != rb.mass || r->freezeRotation != rb.freezeRotation) {
+    ApplyMassProps(r);
+  }
+  if (r->useGravity != rb.useGravity || kindChanged) {
+    int flags = body->getFlags();
+    if (r->useGravity) {
+      body->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(ToBt(gravity));
+    } else {
+      body->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+    }
+    rb.useGravity = r->useGravity;
+  }
+  if (force || r->drag != rb.drag || r->angularDrag != rb.angularDrag) {
+    body->setDamping(DampingFor(r->drag, dt), DampingFor(r->angularDrag, dt));
+    rb.drag = r->drag;
+    rb.angularDrag = r->angularDrag;
+  }
+  if (force || r->collisionDetectionMode != rb.ccd) {
+    if (r->collisionDetectionMode == CollisionDetectionMode::Discrete) {
+      body->setCcdMotionThreshold(0);
+      body->setCcdSweptSphereRadius(0);
+    } else {
+      btVector3 lo, hi;
+      rb.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 size = hi - lo;
+      float smallest = std::max(0.01f, std::min({size.x(), size.y(), size.z()}));
+      body->setCcdMotionThreshold(smallest * 0.5f);
+      body->setCcdSweptSphereRadius(smallest * 0.4f);
+    }
+    rb.ccd = r->collisionDetectionMode;
+  }
+}
+
+void PhysicsWorld::Impl::RebuildCompound(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  rb.shapeDirty = false;
+  btCompoundShape* old = rb.compound;
+  auto* compound = new btCompoundShape(true, static_cast<int>(rb.colliders.size()));
+  btTransform bodyT = BodyTransformFromObject(r);
+  btTransform inv = bodyT.inverse();
+  for (size_t i = 0; i < rb.colliders.size(); ++i) {
+    Collider* c = rb.colliders[i];
+    compound->addChildShape(inv * ColliderWorldTransform(c), c->binding_->shape);
+    c->binding_->childIndex = static_cast<int>(i);
+  }
+  rb.compound = compound;
+  rb.centerOfMass = r->centerOfMass;
+  if (!rb.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound);
+    rb.body = new btRigidBody(info);
+    rb.body->setUserPointer(r);
+    rb.body->setUserIndex(kUserBody);
+    rb.body->setWorldTransform(bodyT);
+    rb.body->setInterpolationWorldTransform(bodyT);
+    rb.writtenPosition = r->gameObject->Position();
+    rb.writtenRotation = r->gameObject->Rotation();
+    rb.written = true;
+  } else {
+    RemoveBodyFromWorld(r);
+    rb.body->setCollisionShape(compound);
+    // The body frame is the object frame moved by the centre of mass; keep velocities.
+    rb.body->setWorldTransform(bodyT);
+    rb.body->setInterpolationWorldTransform(bodyT);
+  }
+  if (!rb.colliders.empty()) {
+    rb.body->setFriction(rb.colliders[0]->friction);
+    rb.body->setRestitution(rb.colliders[0]->bounciness);
+  }
+  ApplyBodySettings(r, true);
+  delete old;
+}
+
+void PhysicsWorld::Impl::UnbuildJoint(Joint* j) {
+  auto& jb = *j->binding_;
+  if (jb.constraint) {
+    world->removeConstraint(jb.constraint);
+    delete jb.constraint;
+    jb.constraint = nullptr;
+  }
+  jb.builtA = jb.builtB = nullptr;
+  jb.stale = true;
+}
+
+void PhysicsWorld::Impl::BuildJoint(Joint* j) {
+  auto& jb = *j->binding_;
+  Rigidbody* a = nullptr;
+  for (Rigidbody* r : j->gameObject->GetComponents<Rigidbody>())
+    if (r->binding_->registered && r->binding_->body) a = r;
+  Rigidbody* b = j->connectedBody.Get();
+  bool endpointsChanged = a != jb.builtA || b != jb.builtB;
+  if (!jb.stale && !endpointsChanged && jb.constraint) return;
+  UnbuildJoint(j);
+  if (!a) return;  // tried again next step
+  if (b && !(b->binding_->registered && b->binding_->body)) return;
+  Vec3 scale = j->gameObject->LossyScale();
+  Vec3 x = j->axis.Normalized();
+  if (x.SqrLength() < 1e-8f) x = Vec3::Right();
+  Vec3 y = j->secondaryAxis - x * Dot(j->secondaryAxis, x);
+  if (y.SqrLength() < 1e-8f) y = std::fabs(x.y) < 0.9f ? Vec3::Up() - x * x.y : Vec3::Forward() - x * x.z;
+  y = y.Normalized();
+  Vec3 z = Cross(x, y);
+  btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+  btTransform frameA(basis, ToBt(j->anchor * scale - a->centerOfMass));
+  btTransform jointWorld = a->binding_->body->getWorldTransform() * frameA;
+  btRigidBody& other = b ? *b->binding_->body : btTypedConstraint::getFixedBody();
+  btTransform frameB = other.getWorldTransform().inverse() * jointWorld;
+  auto* c = new btGeneric6DofSpring2Constraint(*a->binding_->body, other, frameA, frameB, RO_XYZ);
+  j->Configure(*c);
+  for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+  world->addConstraint(c, !j->enableCollision);
+  a->binding_->body->activate(true);
+  if (b) b->binding_->body->activate(true);
+  jb.constraint = c;
+  jb.builtA = a;
+  jb.builtB = b;
+  jb.connectedToWorld = b == nullptr;
+  jb.stale = false;
+}
+
+void PhysicsWorld::Impl::SyncStructure() {
+  std::vector<btCollisionShape*> graveyard;
+  for (Collider* c : colliders) PlaceCollider(c, graveyard);
+  owner->structureDirty_ = false;
+  for (Rigidbody* r : bodies) {
+    auto& rb = *r->binding_;
+    if (!rb.body || rb.shapeDirty || !Near(r->centerOfMass, rb.centerOfMass)) RebuildCompound(r);
+  }
+  for (btCollisionShape* s : graveyard) delete s;
+  for (Joint* j : joints) BuildJoint(j);
+}
+
+// ---- one step ----
+
+void PhysicsWorld::Impl::SyncMotion() {
+  for (Rigidbody* r : bodies) {
+    auto& rb = *r->binding_;
+    btRigidBody* body = rb.body;
+    ApplyBodySettings(r, false);
+    Object* o = r->gameObject;
+    if (rb.hasMovePosition) o->SetPosition(rb.movePosition);
+    if (rb.hasMoveRotation) o->SetRotation(rb.moveRotation);
+    bool moved = rb.hasMovePosition || rb.hasMoveRotation;
+    rb.hasMovePosition = rb.hasMoveRotation = false;
+    if (rb.kinematic) {
+      // Bullet works out the velocity of the move, which is what dynamic bodies are pushed by.
+      body->setWorldTransform(BodyTransformFromObject(r));
+      rb.preStepVelocity = FromBt(body->getLinearVelocity());
+      continue;
+    }
+    Vec3 p = o->Position();
+    Quat q = o->Rotation();
+    if (moved || !rb.written || !Near(p, rb.writtenPosition) || !Near(q, rb.writtenRotation)) {
+      btTransform t = BodyTransformFromObject(r);
+      body->setWorldTransform(t);
+      body->setInterpolationWorldTransform(t);
+      body->activate(true);
+      rb.writtenPosition = p;
+      rb.writtenRotation = q;
+      rb.written = true;
+    }
+    rb.preStepVelocity = FromBt(body->getLinearVelocity());
+  }
+  for (Collider* c : colliders) {
+    auto& b = *c->binding_;
+    if (!b.object) continue;
+    b.object->setFriction(c->friction);
+    b.object->setRestitution(c->bounciness);
+    Object* o = c->gameObject;
+    Vec3 p = o->Position();
+    Quat q = o->Rotation();
+    if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) continue;
+    b.lastPosition = p;
+    b.lastRotation = q;
+    btTransform t = ColliderWorldTransform(c);
+    b.object->setWorldTransform(t);
+    if (!b.moving) b.object->setInterpolationWorldTransform(t);
+  }
+  for (Rigidbody* r : bodies) {
+    auto& rb = *r->binding_;
+    if (!rb.colliders.empty()) {
+      rb.body->setFriction(rb.colliders[0]->friction);
+      rb.body->setRestitution(rb.colliders[0]->bounciness);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (Rigidbody* r : bodies) {
+    auto& rb = *r->binding_;
+    if (rb.kinematic || !rb.body->isActive()) continue;
+    const btTransform& t = rb.body->getWorldTransform();
+    Quat q = FromBt(t.getRotation());
+    Vec3 p = FromBt(t.getOrigin()) - q * r->centerOfMass;
+    Object* o = r->gameObject;
+    o->SetPosition(p);
+    o->SetRotation(q);
+    rb.writtenPosition = o->Position();
+    rb.writtenRotation = o->Rotation();
+    rb.written = true;
+  }
+}
+
+void PhysicsWorld::Impl::GatherEvents() {
+  float offset = owner->contactOffset_;
+  nextTriggers.clear();
+  nextTriggerIndex.clear();
+  nextContacts.clear();
+  nextContactIndex.clear();
+  int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    int np = m->getNumContacts();
+    if (np == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int k = 0; k < np; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > offset) continue;
+      Collider* c0 = ColliderFor(o0, pt.m_partId0, pt.m_index0);
+      Collider* c1 = ColliderFor(o1, pt.m_partId1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (!ignores.empty() && Ignored(c0, c1)) continue;
+      uint64_t key = PairKey(c0, c1);
+      if (c0->binding_->builtTrigger || c1->binding_->builtTrigger) {
+        if (nextTriggerIndex.emplace(key, nextTriggers.size()).second)
+          nextTriggers.push_back({c0, c1, false});
+        continue;
+      }
+      float depth = -pt.getDistance();
+      auto [it, added] = nextContactIndex.emplace(key, nextContacts.size());
+      if (added) {
+        nextContacts.push_back({c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), depth});
+      } else if (depth > nextContacts[it->second].depth) {
+        Contact& ct = nextContacts[it->second];
+        // Keep the normal in the pair's first-found orientation.
+        Vec3 nrm = FromBt(pt.m_normalWorldOnB);
+        if (ct.a != c0) nrm = -nrm;
+        ct.point = FromBt(pt.getPositionWorldOnB());
+        ct.normalOnB = nrm;
+        ct.depth = depth;
+      }
+    }
+  }
+
+  events.clear();
+  for (const Pair& p : triggerPairs) {
+    uint64_t key = PairKey(p.a, p.b);
+    if (!nextTriggerIndex.count(key) && p.entered)
+      events.push_back({EventKind::TriggerExit, key, p.a, p.b, {}, {}});
+  }
+  for (Pair& p : nextTriggers) {
+    uint64_t key = PairKey(p.a, p.b);
+    auto it = triggerIndex.find(key);
+    if (it == triggerIndex.end()) {
+      events.push_back({EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
+    } else {
+      p.entered = triggerPairs[it->second].entered;
+      if (p.entered) events.push_back({EventKind::TriggerStay, key, p.a, p.b, {}, {}});
+      else events.push_back({EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
+    }
+  }
+  std::swap(triggerPairs, nextTriggers);
+  std::swap(triggerIndex, nextTriggerIndex);
+
+  std::unordered_set<uint64_t> touching;
+  touching.reserve(nextContacts.size());
+  for (const Contact& c : nextContacts) {
+    uint64_t key = PairKey(c.a, c.b);
+    touching.insert(key);
+    if (!contactPairs.count(key))
+      events.push_back({EventKind::CollisionEnter, key, c.a, c.b, c.point, c.normalOnB});
+  }
+  contactPairs = std::move(touching);
+}
+
+void PhysicsWorld::Impl::Deliver(const Event& e) {
+  Collider* a = e.a.Get();
+  Collider* b = e.b.Get();
+  if (!a || !b || !a->binding_->registered || !b->binding_->registered) return;
+  auto alive = [&]() {
+    Collider* x = e.a.Get();
+    Collider* y = e.b.Get();
+    return x && y && x->binding_->registered && y->binding_->registered;
+  };
+  if (e.kind == EventKind::TriggerEnter) {
+    auto it = triggerIndex.find(e.key);
+    if (it != triggerIndex.end()) triggerPairs[it->second].entered = true;
+  }
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = side == 0 ? e.a.Get() : e.b.Get();
+    Collider* other = side == 0 ? e.b.Get() : e.a.Get();
+    if (!alive()) return;
+    Collision col;
+    if (e.kind == EventKind::CollisionEnter) {
+      col.collider = other;
+      col.rigidbody = other->binding_->attached;
+      col.gameObject = other->gameObject;
+      col.point = e.point;
+      col.normal = side == 0 ? e.normalOnB : -e.normalOnB;
+      col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    }
+    for (auto& ref : Receivers(self)) {
+      Component* comp = ref.Get();
+      if (!comp || !comp->IsActiveAndEnabled() || !alive()) continue;
+      switch (e.kind) {
+        case EventKind::TriggerEnter: comp->OnTriggerEnter(other); break;
+        case EventKind::TriggerStay: comp->OnTriggerStay(other); break;
+        case EventKind::TriggerExit: comp->OnTriggerExit(other); break;
+        case EventKind::CollisionEnter: comp->OnCollisionEnter(col); break;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+  // Callbacks may step nothing here but may create, disable or destroy anything; the event
+  // list is a snapshot and every call checks that both colliders are still in the world.
+  std::vector<Event> snapshot;
+  snapshot.swap(events);
+  for (const Event& e : snapshot) Deliver(e);
+  snapshot.clear();
+  if (events.empty()) events.swap(snapshot);
+}
+
+void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
+  std::vector<Pair> exits;
+  if (!triggerPairs.empty()) {
+    std::vector<Pair> kept;
+    kept.reserve(triggerPairs.size());
+    triggerIndex.clear();
+    for (const Pair& p : triggerPairs) {
+      if (p.a == c || p.b == c) {
+        if (p.entered) exits.push_back(p);
+        continue;
+      }
+      triggerIndex.emplace(PairKey(p.a, p.b), kept.size());
+      kept.push_back(p);
+    }
+    triggerPairs.swap(kept);
+  }
+  if (!contactPairs.empty()) {
+    uint64_t slot = c->Slot();
+    std::erase_if(contactPairs, [&](uint64_t k) { return (k >> 32) == slot || (k & 0xffffffffu) == slot; });
+  }
+  if (unloading) return;
+  // The leaving collider gets no further calls; the side that stays is told it left.
+  Ref<Collider> leaving(c);
+  for (const Pair& p : exits) {
+    Ref<Collider> stay(p.a == c ? p.b : p.a);
+    for (auto& ref : Receivers(stay.Get())) {
+      Collider* s = stay.Get();
+      if (!s || !s->binding_->registered || !leaving) break;
+      Component* comp = ref.Get();
+      if (comp && comp->IsActiveAndEnabled()) comp->OnTriggerExit(c);
+    }
+  }
+}
+
+std::vector<Ref<Component>> PhysicsWorld::Impl::Receivers(Collider* c) {
+  std::vector<Ref<Component>> out;
+  Object* objs[2] = {c->gameObject, c->binding_->attached ? c->binding_->attached->gameObject : nullptr};
+  if (objs[1] == objs[0]) objs[1] = nullptr;
+  for (Object* o : objs)
+    if (o)
+      for (auto& comp : o->Components()) out.emplace_back(comp.get());
+  return out;
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Normally empty: components leave the world before the engine drops its systems. Anything
+  // left is released here and forgets this world.
+  impl_->unloading = true;
+  while (!impl_->joints.empty()) Unregister(impl_->joints.back());
+  while (!impl_->bodies.empty()) Unregister(impl_->bodies.back());
+  while (!impl_->colliders.empty()) Unregister(impl_->colliders.back());
+}
+
+PhysicsWorld* PhysicsWorld::Find(bool logIfMissing) {
+  if (!Engine::HasCurrent()) return nullptr;
+  PhysicsWorld* w = Engine::Current().GetSystem<PhysicsWorld>();
+  static bool logged = false;
+  if (!w && logIfMissing && !logged) {
+    logged = true;
+    Log("PHYSICS: no physics world installed; colliders and bodies do nothing");
+  }
+  return w;
+}
+
+void PhysicsWorld::FixedStep(double dt) {
+  impl_->dt = static_cast<float>(dt);
+  impl_->SyncStructure();
+  impl_->SyncMotion();
+  impl_->world->stepSimulation(static_cast<btScalar>(dt), 0);
+  impl_->WriteBack();
+  impl_->GatherEvents();
+  impl_->Dispatch();
+}
+
+void PhysicsWorld::SceneUnloading() {
+  // The whole scene goes at once: nobody is told about partners that leave with it.
+  impl_->unloading = true;
+  impl_->triggerPairs.clear();
+  impl_->triggerIndex.clear();
+  impl_->contactPairs.clear();
+  impl_->events.clear();
+}
+
+void PhysicsWorld::SceneLoaded() { impl_->unloading = false; }
+
+Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  impl_->gravity = g;
+  impl_->world->setGravity(ToBt(g));
+  for (Rigidbody* r : impl_->bodies)
+    if (r->binding_->body && r->useGravity && !r->binding_->kinematic) {
+      r->binding_->body->setGravity(ToBt(g));
+      r->binding_->body->activate(true);
+    }
+}
+
+void PhysicsWorld::SyncStructure() {
+  if (structureDirty_) {
+    impl_->SyncStructure();
+    return;
+  }
+  // Cheap check for new bodies, changed shapes and pending joints.
+  for (Rigidbody* r : impl_->bodies)
+    if (!r->binding_->body || r->binding_->shapeDirty) {
+      impl_->SyncStructure();
+      return;
+    }
+}
+
+namespace {
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+  };
+  const PhysicsWorld::Impl* impl;
+  uint32_t layerMask;
+  bool all;
+  std::vector<Hit> hits;
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = impl->ColliderFor(r.m_collisionObject, part, index);
+    if (!c || !c->gameObject) return m_closestHitFraction;
+    int layer = c->gameObject->layer;
+    if (layer >= 0 && layer < 32 && !(layerMask & (1u << layer))) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (all) {
+      hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;
+    }
+    if (r.m_hitFraction <= m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      hits.assign(1, {c, static_cast<float>(r.m_hitFraction), n});
+    }
+    return r.m_hitFraction;
+  }
+};
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  Vec3 dir = direction.Normalized();
+  if (dir.SqrLength() == 0 || !(maxDistance > 0)) return out;
+  SyncStructure();
+  float len = std::min(maxDistance, kLongestRay);
+  RayCollector cb;
+  cb.impl = impl_.get();
+  cb.layerMask = layerMask;
+  cb.all = true;
+  cb.m_collisionFilterGroup = kDynamic;
+  cb.m_collisionFilterMask = triggers == QueryTriggers::Collide ? kMaskDynamic : kSolidGroups;
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+  impl_->world->rayTest(from, to, cb);
+  // One hit per collider, the nearest.
+  std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  std::unordered_set<const Collider*> seen;
+  for (auto& h : cb.hits) {
+    if (!seen.insert(h.collider).second) continue;
+    RaycastHit r;
+    r.distance = h.fraction * len;
+    r.point = origin + dir * r.distance;
+    r.normal = FromBt(h.normal).Normalized();
+    r.collider = h.collider;
+    r.rigidbody = h.collider->binding_->attached;
+    r.object = h.collider->gameObject;
+    out.push_back(r);
+  }
+  return out;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit,
+                           uint32_t layerMask, QueryTriggers triggers) {
+  Vec3 dir = direction.Normalized();
+  if (dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
+  SyncStructure();
+  float len = std::min(maxDistance, kLongestRay);
+  RayCollector cb;
+  cb.impl = impl_.get();
+  cb.layerMask = layerMask;
+  cb.all = false;
+  cb.m_collisionFilterGroup = kDynamic;
+  cb.m_collisionFilterMask = triggers == QueryTriggers::Collide ? kMaskDynamic : kSolidGroups;
+  impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
+  if (cb.hits.empty()) return false;
+  if (hit) {
+    auto& h = cb.hits[0];
+    hit->distance = h.fraction * len;
+    hit->point = origin + dir * hit->distance;
+    hit->normal = FromBt(h.normal).Normalized();
+    hit->collider = h.collider;
+    hit->rigidbody = h.collider->binding_->attached;
+    hit->object = h.collider->gameObject;
+  }
+  return true;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+  if (!a || !b || a == b) return;
+  uint64_t key = PairKey(a, b);
+  if (ignore) {
+    impl_->ignores.insert(key);
+  } else {
+    impl_->ignores.erase(key);
+  }
+  // Contacts found before the change are thrown away; the pair is looked at afresh next step.
+  for (Collider* c : {a, b}) {
+    auto& bind = *c->binding_;
+    btCollisionObject* o = bind.object ? bind.object
+                                       : (bind.attached && bind.inCompound ? bind.attached->binding_->body : nullptr);
+    if (o && o->getBroadphaseHandle())
+      impl_->world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+          o->getBroadphaseHandle(), impl_->dispatcher.get());
+  }
+}
+
+bool PhysicsWorld::IsIgnoring(const Collider* a, const Collider* b) const {
+  return a && b && impl_->Ignored(a, b);
+}
+
+void PhysicsWorld::ForgetIgnores(const Collider* c) {
+  if (impl_->ignores.empty()) return;
+  uint64_t slot = c->Slot();
+  std::erase_if(impl_->ignores,
+                [&](uint64_t k) { return (k >> 32) == slot || (k & 0xffffffffu) == slot; });
+}
+
+Bounds PhysicsWorld::BoundsOf(const Collider* c) {
+  SyncStructure();
+  Bounds out;
+  out.center = c->gameObject ? c->gameObject->Position() : Vec3{};
+  const auto& b = *c->binding_;
+  if (!b.shape) return out;
+  btTransform t;
+  if (b.object) {
+    t = b.object->getWorldTransform();
+  } else if (b.inCompound && b.attached && b.attached->binding_->body && b.childIndex >= 0) {
+    const auto& rb = *b.attached->binding_;
+    t = rb.body->getWorldTransform() * rb.compound->getChildTransform(b.childIndex);
+  } else {
+    return out;
+  }
+  btVector3 lo, hi;
+  b.shape->getAabb(t, lo, hi);
+  out.center = FromBt((lo + hi) * 0.5f);
+  out.extents = FromBt((hi - lo) * 0.5f);
+  return out;
+}
+
+size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::TouchingTriggerPairs() const { return impl_->triggerPairs.size(); }
+
+// ---- registration ----
+
+// Lists are unordered; each entry knows its index so leaving is O(1).
+template <typename T>
+void PhysicsWorld::SwapRemove(std::vector<T*>& list, T* item, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size()) || list[index] != item) return;
+  list[index] = list.back();
+  list[index]->binding_->listIndex = index;
+  list.pop_back();
+}
+
+void PhysicsWorld::Register(Collider* c) {
+  auto& b = *c->binding_;
+  if (b.registered) return;
+  b = {};
+  b.world = this;
+  b.registered = true;
+  b.listIndex = static_cast<int>(impl_->colliders.size());
+  impl_->colliders.push_back(c);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+  auto& b = *c->binding_;
+  if (!b.registered) return;
+  // Partners are told first, while this collider is still whole.
+  impl_->DropPairsOf(c);
+  if (!b.registered) return;  // an exit call disabled it again
+  impl_->RemoveStandalone(c);
+  if (b.inCompound && b.attached) {
+    Rigidbody* r = b.attached;
+    auto& list = r->binding_->colliders;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    // Rebuild now: the compound must stop pointing at this collider's shape.
+    impl_->RebuildCompound(r);
+  }
+  delete b.shape;
+  int index = b.listIndex;
+  b = {};
+  SwapRemove(impl_->colliders, c, index);
+}
+
+void PhysicsWorld::Register(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  if (rb.registered) return;
+  rb = {};
+  rb.world = this;
+  rb.registered = true;
+  rb.listIndex = static_cast<int>(impl_->bodies.size());
+  impl_->bodies.push_back(r);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  if (!rb.registered) return;
+  for (Joint* j : impl_->joints)
+    if (j->binding_->builtA == r || j->binding_->builtB == r) impl_->UnbuildJoint(j);
+  if (rb.body) {
+    impl_->RemoveBodyFromWorld(r);
+    delete rb.body;
+  }
+  delete rb.compound;
+  for (Collider* c : impl_->colliders) {
+    auto& b = *c->binding_;
+    if (b.attached != r) continue;
+    // Its trigger objects and solid colliders find their new place at the next sync.
+    b.attached = nullptr;
+    b.inCompound = false;
+    b.childIndex = -1;
+    b.placed = false;
+    impl_->RemoveStandalone(c);
+  }
+  int index = rb.listIndex;
+  rb = {};
+  SwapRemove(impl_->bodies, r, index);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Register(Joint* j) {
+  auto& jb = *j->binding_;
+  if (jb.registered) return;
+  jb = {};
+  jb.world = this;
+  jb.registered = true;
+  jb.listIndex = static_cast<int>(impl_->joints.size());
+  impl_->joints.push_back(j);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Joint* j) {
+  auto& jb = *j->binding_;
+  if (!jb.registered) return;
+  impl_->UnbuildJoint(j);
+  int index = jb.listIndex;
+  jb = {};
+  SwapRemove(impl_->joints, j, index);
+}
+
+}  // namespace engine

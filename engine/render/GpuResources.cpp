@@ -1,0 +1,195 @@
+#include "engine/render/GpuResources.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Interleaved so one buffer and one stride feed all four attributes.
+struct PackedVertex {
+  float px, py, pz;
+  float nx, ny, nz;
+  float u, v;
+  uint8_t r, g, b, a;
+};
+static_assert(sizeof(PackedVertex) == 36);
+
+uint8_t ToByte(float f) {
+  f = f < 0 ? 0 : (f > 1 ? 1 : f);
+  return static_cast<uint8_t>(f * 255.0f + 0.5f);
+}
+
+// True when two weak pointers name the same control block, i.e. the entry was made for this
+// very object and not for an earlier one that lived at the same address.
+template <typename T>
+bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+GpuResources::~GpuResources() { Clear(); }
+
+const GpuMesh* GpuResources::Get(const std::shared_ptr<Mesh>& mesh) {
+  if (!mesh) return nullptr;
+  auto [it, inserted] = meshes_.try_emplace(mesh.get());
+  MeshEntry& e = it->second;
+  if (!inserted && !SameOwner(e.source, mesh)) e.uploaded = false;  // a new mesh, recycled address
+  e.source = mesh;
+  if (!e.uploaded || e.gpu.version != mesh->version) {
+    Upload(*mesh, e.gpu);
+    e.uploaded = true;
+  }
+  return e.gpu.valid ? &e.gpu : nullptr;
+}
+
+GLuint GpuResources::Get(const std::shared_ptr<Texture2D>& texture) {
+  if (!texture) return 0;
+  auto [it, inserted] = textures_.try_emplace(texture.get());
+  TextureEntry& e = it->second;
+  if (!inserted && !SameOwner(e.source, texture)) e.uploaded = false;
+  e.source = texture;
+  if (!e.uploaded || e.gpu.version != texture->version) {
+    Upload(*texture, e.gpu);
+    e.uploaded = true;
+  }
+  return e.gpu.id;
+}
+
+void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
+  ++uploads_;
+  g.version = m.version;
+  g.valid = false;
+  size_t n = m.positions.size();
+  if (n == 0 || m.indices.size() < 3) return;
+  for (uint32_t i : m.indices)
+    if (i >= n) {
+      Log("RENDER: [" + m.name + "] index " + std::to_string(i) + " past " + std::to_string(n) +
+          " vertices; not drawn");
+      return;
+    }
+  bool normals = m.normals.size() == n;
+  bool uvs = m.uvs.size() == n;
+  bool colors = m.colors.size() == n;
+  std::vector<PackedVertex> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    PackedVertex& p = v[i];
+    p.px = m.positions[i].x;
+    p.py = m.positions[i].y;
+    p.pz = m.positions[i].z;
+    Vec3 nn = normals ? m.normals[i] : Vec3{};
+    p.nx = nn.x;
+    p.ny = nn.y;
+    p.nz = nn.z;
+    Vec2 uv = uvs ? m.uvs[i] : Vec2{};
+    p.u = uv.x;
+    p.v = uv.y;
+    Color c = colors ? m.colors[i] : Color::White();
+    p.r = ToByte(c.r);
+    p.g = ToByte(c.g);
+    p.b = ToByte(c.b);
+    p.a = ToByte(c.a);
+  }
+  if (!g.vao) {
+    gl.GenVertexArrays(1, &g.vao);
+    gl.GenBuffers(1, &g.vbo);
+    gl.GenBuffers(1, &g.ibo);
+  }
+  gl.BindVertexArray(g.vao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(PackedVertex)), v.data(),
+                GL_STATIC_DRAW);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
+                m.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(PackedVertex);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(0));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(12));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 2, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(24));
+  gl.EnableVertexAttribArray(3);
+  gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, 1, stride, reinterpret_cast<const void*>(32));
+  gl.BindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(m.indices.size() / 3 * 3);
+  g.hasNormals = normals;
+  g.valid = true;
+}
+
+void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
+  ++uploads_;
+  if (t.width <= 0 || t.height <= 0 ||
+      t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
+    Free(g);
+    g.version = t.version;
+    return;
+  }
+  g.version = t.version;
+  if (!g.id) gl.GenTextures(1, &g.id);
+  gl.BindTexture(GL_TEXTURE_2D, g.id);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA8), t.width, t.height, 0, GL_RGBA,
+                GL_UNSIGNED_BYTE, t.rgba.data());
+  GLint wrap = static_cast<GLint>(t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (t.smooth) {
+    // Mipmaps keep distant textured surfaces (ties, ground) from shimmering.
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_LINEAR_MIPMAP_LINEAR));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_LINEAR));
+  } else {
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_NEAREST));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_NEAREST));
+  }
+  g.width = t.width;
+  g.height = t.height;
+}
+
+void GpuResources::Free(GpuMesh& g) {
+  if (GlLoaded()) {
+    if (g.vao) gl.DeleteVertexArrays(1, &g.vao);
+    if (g.vbo) gl.DeleteBuffers(1, &g.vbo);
+    if (g.ibo) gl.DeleteBuffers(1, &g.ibo);
+  }
+  g = GpuMesh{};
+}
+
+void GpuResources::Free(GpuTexture& g) {
+  if (GlLoaded() && g.id) gl.DeleteTextures(1, &g.id);
+  g = GpuTexture{};
+}
+
+void GpuResources::Collect() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired()) {
+      Free(it->second.gpu);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      Free(it->second.gpu);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GpuResources::Clear() {
+  for (auto& [k, e] : meshes_) Free(e.gpu);
+  for (auto& [k, e] : textures_) Free(e.gpu);
+  meshes_.clear();
+  textures_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// GPU copies of CPU meshes and textures. Each entry holds a weak pointer to its source, uploads
+// on first use and again when the source's version changes, and is freed by Collect() once the
+// source is gone, so content code never manages GPU objects.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/GlLoader.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  uint64_t version = 0;
+  bool hasNormals = true;
+  bool valid = false;  // false for a mesh that cannot be drawn (empty, bad indices)
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t version = 0;
+  int width = 0, height = 0;
+};
+
+class GpuResources {
+ public:
+  GpuResources() = default;
+  ~GpuResources();
+  GpuResources(const GpuResources&) = delete;
+  GpuResources& operator=(const GpuResources&) = delete;
+
+  // Null when the mesh cannot be drawn.
+  const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+  // 0 when the texture has no pixels.
+  GLuint Get(const std::shared_ptr<Texture2D>& texture);
+
+  // Frees the GPU copies whose sources no longer exist.
+  void Collect();
+  // Frees everything (the context is going away).
+  void Clear();
+
+  size_t MeshCount() const { return meshes_.size(); }
+  size_t TextureCount() const { return textures_.size(); }
+  // Uploads done so far (tests check that an unchanged version is not uploaded again).
+  uint64_t Uploads() const { return uploads_; }
+
+ private:
+  struct MeshEntry {
+    std::weak_ptr<Mesh> source;
+    GpuMesh gpu;
+    bool uploaded = false;
+  };
+  struct TextureEntry {
+    std::weak_ptr<Texture2D> source;
+    GpuTexture gpu;
+    bool uploaded = false;
+  };
+  void Upload(const Mesh& m, GpuMesh& g);
+  void Upload(const Texture2D& t, GpuTexture& g);
+  static void Free(GpuMesh& g);
+  static void Free(GpuTexture& g);
+
+  std::unordered_map<const Mesh*, MeshEntry> meshes_;
+  std::unordered_map<const Texture2D*, TextureEntry> textures_;
+  uint64_t uploads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,419 @@
+#include "engine/render/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+// The instance texture: each object takes kTexelsPerInstance RGBA32F texels of one row, rows of
+// kInstancesPerRow objects (kept well inside the smallest texture size GLES 3.0 promises).
+constexpr int kTexelsPerInstance = 9;
+constexpr int kInstancesPerRow = 128;
+constexpr int kTexWidth = kTexelsPerInstance * kInstancesPerRow;
+
+constexpr uint32_t kUnlit = 1, kFlat = 2, kFog = 4, kDoubleSided = 8;
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform highp sampler2D uInstances;
+uniform int uBase;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+vec4 Fetch(int i, int k) { return texelFetch(uInstances, ivec2((i % 128) * 9 + k, i / 128), 0); }
+void main() {
+  int i = uBase + gl_InstanceID;
+  mat4 model = mat4(Fetch(i, 0), Fetch(i, 1), Fetch(i, 2), Fetch(i, 3));
+  mat3 normalMat = mat3(Fetch(i, 4).xyz, Fetch(i, 5).xyz, Fetch(i, 6).xyz);
+  vec4 w = model * vec4(aPos, 1.0);
+  vWorldPos = w.xyz;
+  vNormal = normalMat * aNormal;
+  vUv = aUv;
+  vColor = aColor * Fetch(i, 7);
+  vEmission = Fetch(i, 8).xyz;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Variants by define (TEXTURED, TRANSPARENT): an untextured opaque surface samples nothing and
+// never discards, which keeps software rasterisers' early depth test working. Powers are
+// written as products, which software GL runs much faster than pow().
+const char* kFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
+uniform vec3 uFlags;      // x unlit, y flat normals, z fog
+uniform vec3 uCamPos;
+uniform vec3 uSunDir;     // the way the light travels
+uniform vec3 uSunColor;   // colour times intensity
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uFogColor;   // the haze, already blended towards the horizon
+uniform vec3 uFogSun;     // what looking into the sun adds to it
+uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
+out vec4 fragColor;
+
+float FogVisibility(float d) {
+  if (uFogParams.x < 0.5) return 1.0;
+  if (uFogParams.x < 1.5) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
+  if (uFogParams.x < 2.5) return exp(-uFogParams.y * d);
+  float k = uFogParams.y * d;
+  return exp(-k * k);
+}
+
+void main() {
+  vec4 base = vColor;
+#ifdef TEXTURED
+  base *= texture(uTex, vUv);
+#endif
+#ifdef TRANSPARENT
+  if (base.a <= 0.004) discard;
+#endif
+  vec3 toCam = uCamPos - vWorldPos;
+  float dist = length(toCam);
+  vec3 V = toCam / max(dist, 0.0001);
+  vec3 col = base.rgb;
+  if (uFlags.x < 0.5) {
+    vec3 N = vNormal;
+    if (uFlags.y > 0.5) N = cross(dFdy(vWorldPos), dFdx(vWorldPos));
+    N = normalize(N);
+    if (!gl_FrontFacing) N = -N;
+    vec3 L = -uSunDir;
+    float ndl = dot(N, L);
+    vec3 ambient = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
+    float sp = max(dot(N, normalize(L + V)), 0.0) * step(0.0, ndl);
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;  // ^32: a small, tight highlight
+    float rim = 1.0 - max(dot(N, V), 0.0);
+    rim *= rim; rim *= rim;
+    col = base.rgb * (ambient + uSunColor * max(ndl, 0.0)) + uSunColor * (sp * 0.10) + uAmbSky * (rim * 0.10);
+  }
+  col += vEmission;
+  if (uFlags.z > 0.5) {
+    float sa = max(dot(V, uSunDir), 0.0);  // looking towards the sun
+    sa *= sa; sa *= sa; sa *= sa;
+    col = mix(uFogColor + uFogSun * sa, col, FogVisibility(dist));
+  }
+#ifdef TRANSPARENT
+  fragColor = vec4(col, base.a);
+#else
+  fragColor = vec4(col, 1.0);
+#endif
+}
+)";
+
+struct Plane {
+  float a, b, c, d;
+};
+
+// Frustum planes from a view-projection matrix, pointing inwards.
+void FrustumPlanes(const Mat4& vp, Plane out[6]) {
+  auto row = [&](int r) { return Vec4{vp.m[r], vp.m[4 + r], vp.m[8 + r], vp.m[12 + r]}; };
+  Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  auto make = [](Vec4 p, float s, Vec4 q) {
+    return Plane{p.x + s * q.x, p.y + s * q.y, p.z + s * q.z, p.w + s * q.w};
+  };
+  out[0] = make(r3, 1, r0);
+  out[1] = make(r3, -1, r0);
+  out[2] = make(r3, 1, r1);
+  out[3] = make(r3, -1, r1);
+  out[4] = make(r3, 1, r2);
+  out[5] = make(r3, -1, r2);
+}
+
+// False when the model-space box lies wholly outside one plane.
+bool BoxVisible(const Plane planes[6], const Mat4& model, Vec3 lo, Vec3 hi) {
+  Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+  Vec3 wc = model.MultiplyPoint(c);
+  const float* m = model.m;
+  Vec3 we{std::fabs(m[0]) * e.x + std::fabs(m[4]) * e.y + std::fabs(m[8]) * e.z,
+          std::fabs(m[1]) * e.x + std::fabs(m[5]) * e.y + std::fabs(m[9]) * e.z,
+          std::fabs(m[2]) * e.x + std::fabs(m[6]) * e.y + std::fabs(m[10]) * e.z};
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    float dist = p.a * wc.x + p.b * wc.y + p.c * wc.z + p.d;
+    float radius = std::fabs(p.a) * we.x + std::fabs(p.b) * we.y + std::fabs(p.c) * we.z;
+    if (dist + radius < 0) return false;
+  }
+  return true;
+}
+
+// The cofactor matrix of the model's upper 3x3: the inverse transpose up to a positive factor
+// (the shader normalises), so normals survive non-uniform scale. `mirrored` when the model
+// flips handedness, which also flips the winding of every triangle.
+void NormalMatrix(const Mat4& m, float out[9], bool& mirrored) {
+  auto a = [&](int r, int c) { return m.m[c * 4 + r]; };
+  float c[3][3];
+  c[0][0] = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+  c[0][1] = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
+  c[0][2] = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
+  c[1][0] = a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2);
+  c[1][1] = a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0);
+  c[1][2] = a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1);
+  c[2][0] = a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1);
+  c[2][1] = a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2);
+  c[2][2] = a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0);
+  float det = a(0, 0) * c[0][0] + a(0, 1) * c[0][1] + a(0, 2) * c[0][2];
+  mirrored = det < 0;
+  float s = mirrored ? -1.0f : 1.0f;
+  // Cofactor C[i][j] belongs to row i, column j of the inverse transpose; stored column-major.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[j * 3 + i] = c[i][j] * s;
+}
+
+uint32_t FlagsOf(const Material& m, const GpuMesh& g) {
+  uint32_t f = 0;
+  if (m.unlit) f |= kUnlit;
+  if (m.flatShading || !g.hasNormals) f |= kFlat;
+  if (m.fog) f |= kFog;
+  if (m.doubleSided) f |= kDoubleSided;
+  return f;
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() { Release(); }
+
+bool MeshPass::Init() {
+  for (int v = 0; v < kVariants; ++v) {
+    std::string defines;
+    if (v & 1) defines += "#define TEXTURED 1\n";
+    if (v & 2) defines += "#define TRANSPARENT 1\n";
+    GlProgram& p = programs_[v];
+    if (!p.Build("lit", kVertex, defines + kFragment)) return false;
+    Uniforms& u = u_[v];
+    u.viewProj = p.Uniform("uViewProj");
+    u.camPos = p.Uniform("uCamPos");
+    u.flags = p.Uniform("uFlags");
+    u.base = p.Uniform("uBase");
+    u.sunDir = p.Uniform("uSunDir");
+    u.sunColor = p.Uniform("uSunColor");
+    u.ambSky = p.Uniform("uAmbSky");
+    u.ambGround = p.Uniform("uAmbGround");
+    u.fogColor = p.Uniform("uFogColor");
+    u.fogSun = p.Uniform("uFogSun");
+    u.fogParams = p.Uniform("uFogParams");
+    p.Use();
+    gl.Uniform1i(p.Uniform("uTex"), 0);
+    gl.Uniform1i(p.Uniform("uInstances"), 1);
+  }
+  gl.GenTextures(1, &instanceTex_);
+  gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_NEAREST));
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_NEAREST));
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(GL_CLAMP_TO_EDGE));
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GL_CLAMP_TO_EDGE));
+  texRows_ = 0;
+  return true;
+}
+
+void MeshPass::Release() {
+  for (auto& p : programs_) p.Release();
+  if (instanceTex_ && GlLoaded()) gl.DeleteTextures(1, &instanceTex_);
+  instanceTex_ = 0;
+  texRows_ = 0;
+}
+
+void MeshPass::SetFrame(const Camera& cam, const Mat4& viewProj, const RenderSettingsData& rs,
+                        Vec3 sunDir, Vec3 sunColor) {
+  Vec3 camPos = cam.gameObject->Position();
+  auto rgb = [](Color c, float k) { return Vec3{c.r * k, c.g * k, c.b * k}; };
+  Vec3 as = rgb(rs.ambientSky, rs.ambientIntensity), ag = rgb(rs.ambientGround, rs.ambientIntensity);
+  // The haze leans towards the sky's horizon colour so distant things fade into the sky.
+  Vec3 fog = rgb(rs.fogColor, 0.65f) + rgb(rs.skyHorizon, 0.35f);
+  Vec3 fogSun = sunColor * 0.25f;
+  float mode = rs.fogMode == FogMode::Off           ? 0.0f
+               : rs.fogMode == FogMode::Linear      ? 1.0f
+               : rs.fogMode == FogMode::Exponential ? 2.0f
+                                                    : 3.0f;
+  for (int v = 0; v < kVariants; ++v) {
+    const Uniforms& u = u_[v];
+    programs_[v].Use();
+    gl.UniformMatrix4fv(u.viewProj, 1, 0, viewProj.m);
+    gl.Uniform3f(u.camPos, camPos.x, camPos.y, camPos.z);
+    gl.Uniform3f(u.sunDir, sunDir.x, sunDir.y, sunDir.z);
+    gl.Uniform3f(u.sunColor, sunColor.x, sunColor.y, sunColor.z);
+    gl.Uniform3f(u.ambSky, as.x, as.y, as.z);
+    gl.Uniform3f(u.ambGround, ag.x, ag.y, ag.z);
+    gl.Uniform3f(u.fogColor, fog.x, fog.y, fog.z);
+    gl.Uniform3f(u.fogSun, fogSun.x, fogSun.y, fogSun.z);
+    gl.Uniform4f(u.fogParams, mode, rs.fogDensity, rs.fogStart, rs.fogEnd);
+  }
+}
+
+void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj, GpuResources& res,
+                       RenderStats& stats) {
+  Plane planes[6];
+  FrustumPlanes(viewProj, planes);
+  opaque_.clear();
+  transparent_.clear();
+  for (const Ref<MeshRenderer>& ref : MeshRenderer::All()) {
+    MeshRenderer* r = ref.Get();
+    if (!r || !r->mesh || !r->IsActiveAndEnabled()) continue;
+    if (!(cam.cullingMask & (1u << (r->gameObject->layer & 31)))) continue;
+    Mat4 model = r->gameObject->LocalToWorld();
+    if (!BoxVisible(planes, model, r->mesh->boundsMin, r->mesh->boundsMax)) {
+      ++stats.meshesCulled;
+      continue;
+    }
+    const GpuMesh* gm = res.Get(r->mesh);
+    if (!gm) continue;
+    const Material& mat = r->material;
+    GLuint tex = mat.texture ? res.Get(mat.texture) : 0;
+    Vec3 c = model.MultiplyPoint((r->mesh->boundsMin + r->mesh->boundsMax) * 0.5f);
+    Item it{gm, tex, r, model, -view.MultiplyPoint(c).z, false, FlagsOf(mat, *gm)};
+    const float* m = model.m;
+    float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                m[8] * (m[1] * m[6] - m[5] * m[2]);
+    it.mirrored = det < 0;
+    bool transparent = mat.transparent || mat.color.a < 0.999f;
+    (transparent ? transparent_ : opaque_).push_back(it);
+  }
+
+  // Opaque: one group per mesh and settings, nearest instance first inside it; groups front to
+  // back so the depth test rejects as much as it can.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.flags != b.flags) return a.flags < b.flags;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.depth < b.depth;
+  });
+  opaqueGroups_.clear();
+  for (int i = 0; i < static_cast<int>(opaque_.size()); ++i) {
+    const Item& it = opaque_[i];
+    if (!opaqueGroups_.empty()) {
+      Group& g = opaqueGroups_.back();
+      if (g.mesh == it.mesh && g.texture == it.texture && g.flags == it.flags && g.mirrored == it.mirrored) {
+        ++g.count;
+        continue;
+      }
+    }
+    opaqueGroups_.push_back({it.mesh, it.texture, it.flags, it.mirrored, i, 1, it.depth});
+  }
+  std::sort(opaqueGroups_.begin(), opaqueGroups_.end(), [](const Group& a, const Group& b) {
+    if ((a.texture != 0) != (b.texture != 0)) return a.texture == 0;  // fewer program switches
+    return a.depth < b.depth;
+  });
+
+  // Transparent: one at a time, far to near (sorting order first).
+  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+      return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    return a.depth > b.depth;
+  });
+  transparentGroups_.clear();
+  int base = static_cast<int>(opaque_.size());
+  for (int i = 0; i < static_cast<int>(transparent_.size()); ++i) {
+    const Item& it = transparent_[i];
+    transparentGroups_.push_back({it.mesh, it.texture, it.flags, it.mirrored, base + i, 1, it.depth});
+  }
+
+  instanceData_.clear();
+  instanceData_.reserve((opaque_.size() + transparent_.size()) * kTexelsPerInstance * 4);
+  Upload(opaque_);
+  Upload(transparent_);
+  size_t count = opaque_.size() + transparent_.size();
+  if (count == 0) return;
+  int rows = static_cast<int>((count + kInstancesPerRow - 1) / kInstancesPerRow);
+  instanceData_.resize(static_cast<size_t>(rows) * kTexWidth * 4, 0.0f);
+  gl.ActiveTexture(GL_TEXTURE1);
+  gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (rows > texRows_) {
+    texRows_ = std::max(rows, texRows_ * 2);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), kTexWidth, texRows_, 0, GL_RGBA,
+                  GL_FLOAT, nullptr);
+  }
+  gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTexWidth, rows, GL_RGBA, GL_FLOAT, instanceData_.data());
+  gl.ActiveTexture(GL_TEXTURE0);
+}
+
+void MeshPass::Upload(const std::vector<Item>& items) {
+  for (const Item& it : items) {
+    const float* m = it.model.m;
+    instanceData_.insert(instanceData_.end(), m, m + 16);
+    float nm[9];
+    bool mirrored;
+    NormalMatrix(it.model, nm, mirrored);
+    for (int c = 0; c < 3; ++c) {
+      instanceData_.insert(instanceData_.end(), nm + c * 3, nm + c * 3 + 3);
+      instanceData_.push_back(0);
+    }
+    const Material& mat = it.renderer->material;
+    instanceData_.insert(instanceData_.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
+    instanceData_.insert(instanceData_.end(), {mat.emission.r, mat.emission.g, mat.emission.b, 0});
+  }
+}
+
+void MeshPass::DrawOpaque(RenderStats& stats) { DrawGroups(opaqueGroups_, false, stats); }
+
+void MeshPass::DrawTransparent(RenderStats& stats) { DrawGroups(transparentGroups_, true, stats); }
+
+void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, RenderStats& stats) {
+  if (groups.empty()) return;
+  gl.ActiveTexture(GL_TEXTURE1);
+  gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
+  gl.ActiveTexture(GL_TEXTURE0);
+  int program = -1;
+  GLuint boundTex = ~0u;
+  int cull = -1;  // 0 off, 1 front faces clockwise, 2 counter-clockwise
+  uint32_t flagsSet[kVariants] = {~0u, ~0u, ~0u, ~0u};
+  for (const Group& g : groups) {
+    int variant = (g.texture ? 1 : 0) | (transparent ? 2 : 0);
+    if (variant != program) {
+      programs_[variant].Use();
+      program = variant;
+    }
+    const Uniforms& u = u_[variant];
+    if (g.texture && g.texture != boundTex) {
+      gl.BindTexture(GL_TEXTURE_2D, g.texture);
+      boundTex = g.texture;
+    }
+    // The engine's world is left-handed, so a front face shows clockwise on screen.
+    int want = (g.flags & kDoubleSided) ? 0 : (g.mirrored ? 2 : 1);
+    if (want != cull) {
+      if (want == 0) {
+        gl.Disable(GL_CULL_FACE);
+      } else {
+        gl.Enable(GL_CULL_FACE);
+        gl.FrontFace(want == 1 ? GL_CW : GL_CCW);
+      }
+      cull = want;
+    }
+    if (flagsSet[variant] != g.flags) {
+      gl.Uniform3f(u.flags, (g.flags & kUnlit) ? 1.0f : 0.0f, (g.flags & kFlat) ? 1.0f : 0.0f,
+                   (g.flags & kFog) ? 1.0f : 0.0f);
+      flagsSet[variant] = g.flags;
+    }
+    gl.Uniform1i(u.base, g.first);
+    gl.BindVertexArray(g.mesh->vao);
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, g.count);
+    ++stats.drawCalls;
+    stats.meshesDrawn += g.count;
+    stats.triangles += g.mesh->indexCount / 3 * g.count;
+  }
+  gl.BindVertexArray(0);
+  gl.Enable(GL_CULL_FACE);
+  gl.FrontFace(GL_CW);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// The world's meshes for one camera: culls the enabled renderers against the view, groups the
+// opaque ones that share a mesh and material settings into instanced draws (front to back by
+// group, nearest first inside a group), and draws the transparent ones one by one, back to front.
+// Per-object data (transform, normal matrix, colour, emission) goes to the GPU in one float
+// texture per pass, so a draw costs one uniform and one call whatever it holds.
+#pragma once
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuResources.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+struct RenderStats;
+struct RenderSettingsData;
+
+class MeshPass {
+ public:
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  bool Init();
+  void Release();
+
+  // Culls and sorts what this camera sees and uploads the per-object data.
+  void Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj, GpuResources& res,
+               RenderStats& stats);
+  // Camera-wide uniforms: light, ambient, fog.
+  void SetFrame(const Camera& cam, const Mat4& viewProj, const RenderSettingsData& rs, Vec3 sunDir,
+                Vec3 sunColor);
+  void DrawOpaque(RenderStats& stats);
+  void DrawTransparent(RenderStats& stats);
+
+ private:
+  struct Item {
+    const GpuMesh* mesh;
+    GLuint texture;
+    const MeshRenderer* renderer;
+    Mat4 model;
+    float depth;
+    bool mirrored;
+    uint32_t flags;  // see MeshPass.cpp: unlit, flat, fog, double-sided
+  };
+  struct Group {
+    const GpuMesh* mesh;
+    GLuint texture;
+    uint32_t flags;
+    bool mirrored;
+    int first, count;  // instances in the instance texture
+    float depth;
+  };
+  void Upload(const std::vector<Item>& items);
+  void DrawGroups(const std::vector<Group>& groups, bool transparent, RenderStats& stats);
+
+  static constexpr int kVariants = 4;  // bit 0 textured, bit 1 transparent
+  GlProgram programs_[kVariants];
+  struct Uniforms {
+    GLint viewProj, camPos, flags, base;
+    GLint sunDir, sunColor, ambSky, ambGround, fogColor, fogSun, fogParams;
+  } u_[kVariants]{};
+  GLuint instanceTex_ = 0;
+  int texRows_ = 0;
+  std::vector<Item> opaque_, transparent_;
+  std::vector<Group> opaqueGroups_, transparentGroups_;
+  std::vector<float> instanceData_;
+};
+
+}  // namespace engine

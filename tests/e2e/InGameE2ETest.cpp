@@ -1,0 +1,94 @@
+// The program as a player would start it, headless: level 2 with the first locomotive, the
+// throttle set to 8 one second in, eleven seconds of play, then the dump is checked.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs the program directly (no shell between us and it) and collects its standard output.
+RunResult RunProgram(const std::vector<std::string>& args) {
+  RunResult r;
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pipeFd[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(pipeFd[1]);
+  if (rc != 0) {
+    close(pipeFd[0]);
+    return r;
+  }
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
+  close(pipeFd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct InGameE2ETest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/lr-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+TEST_F(InGameE2ETest, DrivingLevelTwoShowsTheSpeedAndRunsTheCountdown) {
+  fs::path script = dir / "drive.script";
+  std::ofstream(script) << "# throttle to 8 one second in\nat 1 slider speedSlider 8\n";
+  RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                            "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
+                            "--set-int", "Train1Speed=140", "--script", script.string(),
+                            "--seconds", "11", "--dump", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << r.out;
+  EXPECT_EQ(dump["scene"], "InGame");
+  const auto& texts = dump["texts"];
+  ASSERT_TRUE(texts.contains("Canvas/HUD/speedText")) << texts.dump(2);
+  EXPECT_EQ(texts["Canvas/HUD/speedText"]["text"], "56");
+  const std::string timer = "Canvas/HUD/TopBar/timerPanel/timerText";
+  ASSERT_TRUE(texts.contains(timer)) << texts.dump(2);
+  // Eleven seconds off level 2's three minutes.
+  EXPECT_EQ(texts[timer]["text"], "2:49");
+  EXPECT_EQ(dump["store"]["IsFrom"], "Com");
+  EXPECT_EQ(dump["store"]["Level"], 2);
+  for (const auto& line : dump["log"]) EXPECT_EQ(line.get<std::string>().rfind("LEVELS:", 0), std::string::npos) << line;
+}
+
+}  // namespace

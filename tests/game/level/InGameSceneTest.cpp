@@ -1,0 +1,217 @@
+// The level scene as the program builds it: the level table, the line laid from the level file,
+// driving with the throttle, the brake button and the keys, and the signs along the line.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "content/Content.h"
+#include "content/levels/LevelLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/Store.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/level/GameManager.h"
+#include "game/level/SpeedLimitZoneArea.h"
+#include "game/state/GameData.h"
+#include "packages/track/Cart.h"
+#include "packages/track/TrackPiece.h"
+#include "packages/track/TrackSystem.h"
+#include "packages/tween/TweenSystem.h"
+
+namespace content {
+void RegisterInGame();
+}
+
+namespace {
+
+using namespace engine;
+using game::GameData;
+using game::GameManager;
+
+struct InGameSceneTest : ::testing::Test {
+  std::unique_ptr<Store> store = Store::OpenInMemory();
+  std::unique_ptr<Engine> eng;
+
+  void SetUp() override { Prefs::SetCurrent(store.get()); }
+  void TearDown() override {
+    eng.reset();
+    Prefs::SetCurrent(nullptr);
+  }
+
+  void Load(int level, int trainSpeed = 140, int train = 1) {
+    GameData::SetLevel(level);
+    GameData::SetCurrentTrainNo(train);
+    GameData::SetTrainSpeed(train, trainSpeed);
+    content::RegisterInGame();
+    eng = std::make_unique<Engine>();
+    content::InstallSystems(*eng, true);
+    // Whatever the program's set of systems holds today, level play needs these.
+    if (!eng->GetSystem<InputSystem>()) eng->AddSystem(std::make_unique<InputSystem>());
+    if (!eng->GetSystem<EventSystem>()) eng->AddSystem(std::make_unique<EventSystem>());
+    if (!eng->GetSystem<PhysicsWorld>()) eng->AddSystem(std::make_unique<PhysicsWorld>());
+    if (!eng->GetSystem<track::TrackSystem>()) eng->AddSystem(std::make_unique<track::TrackSystem>());
+    if (!eng->GetSystem<tween::TweenSystem>()) eng->AddSystem(std::make_unique<tween::TweenSystem>());
+    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+  }
+  void Run(double seconds, double dt = 1.0 / 60) {
+    int n = static_cast<int>(seconds / dt + 0.5);
+    for (int i = 0; i < n; ++i) eng->Step(dt);
+  }
+  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
+  std::string TextAt(const std::string& path) {
+    Object* o = At(path);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->text : "<none>";
+  }
+  Slider* Throttle() { return At("Canvas/HUD/speedSlider")->GetComponent<Slider>(); }
+  track::Cart* TrainCart() { return At("Train")->GetComponent<track::Cart>(); }
+};
+
+TEST_F(InGameSceneTest, LevelTableHasEveryLevelAndOnlyThePlayedOneIsAlive) {
+  Load(2);
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->levelObj.size(), 21u);
+  for (int n = 0; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(gm->levelObj[n].levelObj);
+    ASSERT_TRUE(gm->levelObj[n].track);
+    EXPECT_EQ(gm->levelObj[n].levelObj->ActiveSelf(), n == 2);
+  }
+  Run(0.1);
+  EXPECT_EQ(TrainCart()->CurrentTrack(), gm->levelObj[2].track.Get());
+  // Scenery is made for the level being played only.
+  EXPECT_NE(At("Levels/Level02/Ground"), nullptr);
+  EXPECT_EQ(At("Levels/Level05/Ground"), nullptr);
+}
+
+TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
+  Load(2);
+  content::LevelLoadResult r = content::LoadLevelFile(content::LevelFilePath(2));
+  ASSERT_TRUE(r.ok) << r.error;
+  GameManager* gm = GameManager::instance.Get();
+  track::TrackPiece* p = gm->levelObj[2].track.Get();
+  EXPECT_NEAR(Distance(p->PositionAt(0), r.line.startPosition), 0, 1e-3);
+  std::map<std::string, track::TrackPiece*> byId;
+  track::TrackPiece* last = nullptr;
+  for (const auto& def : r.line.pieces) {
+    SCOPED_TRACE(def.id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->gameObject->name, def.id);
+    EXPECT_NEAR(p->Length(), def.length, 0.01f * def.length);
+    byId[def.id] = last = p;
+    p = p->nextTrack.Get();
+  }
+  EXPECT_EQ(p, nullptr);
+  EXPECT_TRUE(last->keepCartsOnTrack);
+  // The file's own geometry and the laid line end up within a rail's width of each other.
+  EXPECT_LT(Distance(last->PositionAt(last->Length()), r.line.pieces.back().path.back()), 0.5);
+  for (const auto& m : r.line.markers) {
+    SCOPED_TRACE(m.id);
+    Object* o = At("Levels/Level02/Markers/" + m.id);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(Distance(o->Position(), byId[m.piece]->PositionAt(m.at)), 0, 1e-3);
+    EXPECT_EQ(o->GetComponent<game::SpeedLimitZoneArea>()->speedLimit, m.speedLimit);
+  }
+}
+
+TEST_F(InGameSceneTest, ThrottleMovesTheTrainAndTheCountdownRuns) {
+  Load(2, 140);
+  Run(1);
+  EXPECT_EQ(GameData::IsFrom(), "Com");
+  Throttle()->SetValue(8);
+  EXPECT_EQ(TextAt("Canvas/HUD/speedText"), "56");
+  Run(9.5);
+  EXPECT_EQ(TextAt("Canvas/HUD/TopBar/timerPanel/timerText"), "2:49");
+  EXPECT_NEAR(TrainCart()->Speed(), 8, 0.05);
+  EXPECT_GT(TrainCart()->DistanceOnTrack(), 40);
+  // View 1 of the train camera pays its points on the first frame.
+  EXPECT_EQ(TextAt("Canvas/HUD/TopBar/xpTextPanel/xpText"), "50");
+}
+
+TEST_F(InGameSceneTest, SignsChangeThePostedLimitAsTheTrainPasses) {
+  Load(1, 140);
+  Run(0.5);
+  GameManager* gm = GameManager::instance.Get();
+  EXPECT_EQ(gm->speedLimit, 60);
+  Throttle()->SetValue(20);  // 140 km/h: above every sign on the line
+  Text* limit = At("Canvas/HUD/speedLimitSign/speedLimitText")->GetComponent<Text>();
+  EXPECT_EQ(limit->color, Color::Red());
+  // The first sign (40) stands 130 m along the line.
+  for (int i = 0; i < 60 * 20 && gm->speedLimit == 60; ++i) eng->Step(1.0 / 60);
+  EXPECT_EQ(gm->speedLimit, 40);
+  EXPECT_EQ(limit->text, "40");
+  EXPECT_EQ(limit->color, Color::Red());
+  eng->Step(1.0 / 60);
+  EXPECT_EQ(TextAt("Canvas/HUD/messageTxt"), "Speed Limit Change");
+  // The train's trigger reaches the sign's volume about 4.7 m before its middle does.
+  ASSERT_NE(TrainCart()->CurrentTrack(), nullptr);
+  EXPECT_EQ(TrainCart()->CurrentTrack()->gameObject->name, "l01-p02");
+  EXPECT_NEAR(TrainCart()->DistanceOnTrack(), 5.3, 2);
+}
+
+TEST_F(InGameSceneTest, HoldingTheBrakeButtonRunsTheThrottleDown) {
+  Load(2);
+  Run(3.5);
+  Throttle()->SetValue(12);
+  EventSystem* es = EventSystem::Current();
+  ASSERT_NE(es, nullptr);
+  std::string why;
+  ASSERT_TRUE(es->Press(At("Canvas/HUD/brakeButton"), &why)) << why;
+  Run(0.1);
+  float during = Throttle()->Value();
+  EXPECT_LT(during, 12);
+  EXPECT_GT(during, 0);
+  ASSERT_TRUE(es->Release(At("Canvas/HUD/brakeButton"), &why)) << why;
+  Run(0.1);
+  float after = Throttle()->Value();
+  Run(0.5);
+  EXPECT_EQ(Throttle()->Value(), after);
+  EXPECT_GT(after, 0);
+}
+
+TEST_F(InGameSceneTest, KeysMoveTheThrottleAndHoldTheBrake) {
+  Load(2);
+  Run(0.5);
+  for (int i = 0; i < 3; ++i) {
+    Input::FeedKey(KeyCode::Up, true);
+    Run(1.0 / 60);
+    Input::FeedKey(KeyCode::Up, false);
+    Run(1.0 / 60);
+  }
+  Input::FeedKey(KeyCode::W, true);
+  Run(1.0 / 60);
+  Input::FeedKey(KeyCode::W, false);
+  Run(1.0 / 60);
+  EXPECT_EQ(Throttle()->Value(), 4);
+  Input::FeedKey(KeyCode::S, true);
+  Run(1.0 / 60);
+  Input::FeedKey(KeyCode::S, false);
+  Run(1.0 / 60);
+  EXPECT_EQ(Throttle()->Value(), 3);
+  Input::FeedKey(KeyCode::Space, true);
+  Run(0.2);
+  EXPECT_EQ(Throttle()->Value(), 0);
+  Input::FeedKey(KeyCode::Space, false);
+  Run(0.1);
+  EXPECT_FALSE(GameManager::instance->trainRoutine);
+}
+
+TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
+  Load(2, 200, 3);
+  Run(0.1);
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(At("Train/Locomotives/Loco" + std::to_string(n))->ActiveSelf(), n == 3);
+    EXPECT_EQ(At("Train/Wheels/Wheels" + std::to_string(n))->ActiveSelf(), n == 3);
+  }
+  EXPECT_EQ(GameManager::instance->maxSliderValue, 10);
+}
+
+}  // namespace

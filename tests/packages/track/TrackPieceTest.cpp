@@ -1,0 +1,238 @@
+// Track piece geometry: lengths and end frames of each shape, arc-length parameterisation,
+// world placement, joining pieces, and the rails and ties UpdateTracks() builds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "packages/track/TrackPiece.h"
+#include "packages/track/TrackSystem.h"
+
+namespace {
+
+using namespace engine;
+using track::SplineKind;
+using track::TrackPiece;
+using track::TrackShape;
+
+struct TrackPieceTest : ::testing::Test {
+  Engine eng;
+  track::TrackSystem* system = eng.AddSystem(std::make_unique<track::TrackSystem>());
+  TrackPiece* Piece(const std::string& name, const std::function<void(TrackPiece&)>& setup) {
+    auto* p = eng.CreateObject(name)->AddComponent<TrackPiece>();
+    setup(*p);
+    return p;
+  }
+};
+
+void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+  EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::function<void(TrackPiece&)> setup;
+  float length;
+  Vec3 end;
+  Vec3 endTangent;
+  float tolerance;
+};
+
+std::vector<ShapeCase> Shapes() {
+  const float r45 = std::sqrt(0.5f);
+  const float k = 0.5522847f * 10;  // Bezier handle length for a quarter circle of radius 10
+  return {
+      {"straight", [](TrackPiece& p) { p.length = 10; }, 10, {0, 0, 10}, {0, 0, 1}, 1e-4f},
+      {"right arc",
+       [](TrackPiece& p) {
+         p.shape = TrackShape::Arc;
+         p.radius = 20;
+         p.arcAngle = 90;
+       },
+       20 * kPi / 2, {20, 0, 20}, {1, 0, 0}, 1e-3f},
+      {"left arc",
+       [](TrackPiece& p) {
+         p.shape = TrackShape::Arc;
+         p.radius = 15;
+         p.arcAngle = -45;
+       },
+       15 * kPi / 4, {-15 * (1 - r45), 0, 15 * r45}, {-r45, 0, r45}, 1e-3f},
+      {"straight spline",
+       [](TrackPiece& p) {
+         p.shape = TrackShape::Spline;
+         p.controlPoints = {{0, 0, 0}, {0, 0, 3}, {0, 0, 10}};
+       },
+       10, {0, 0, 10}, {0, 0, 1}, 1e-3f},
+      {"climbing spline",
+       [](TrackPiece& p) {
+         p.shape = TrackShape::Spline;
+         p.controlPoints = {{0, 0, 0}, {0, 0, 10}, {0, 3, 20}, {0, 3, 30}};
+       },
+       -1, {0, 3, 30}, {0, 0, 1}, 2e-2f},
+      {"bezier quarter circle",
+       [k](TrackPiece& p) {
+         p.shape = TrackShape::Spline;
+         p.splineKind = SplineKind::Bezier;
+         p.controlPoints = {{0, 0, 0}, {0, 0, k}, {10 - k, 0, 10}, {10, 0, 10}};
+       },
+       10 * kPi / 2, {10, 0, 10}, {1, 0, 0}, 2e-2f},
+  };
+}
+
+TEST_F(TrackPieceTest, ShapesHaveTheirLengthEndFrameAndArcLengthParameter) {
+  for (const ShapeCase& c : Shapes()) {
+    TrackPiece* p = Piece(c.name, c.setup);
+    float len = p->Length();
+    if (c.length > 0) {
+      EXPECT_NEAR(len, c.length, c.length * 2e-3f) << c.name;
+    }
+    ExpectNear(p->PositionAt(0), {0, 0, 0}, 1e-4f, c.name);
+    ExpectNear(p->PositionAt(len), c.end, c.tolerance * 10, c.name);
+    ExpectNear(p->TangentAt(len), c.endTangent, c.tolerance, c.name);
+    // Equal steps of s are equal steps along the curve, and the frame looks along it.
+    const int n = 40;
+    for (int i = 0; i < n; ++i) {
+      float s = len * static_cast<float>(i) / n, ds = len / n;
+      float chord = Distance(p->PositionAt(s), p->PositionAt(s + ds));
+      EXPECT_NEAR(chord, ds, ds * 0.01f) << c.name << " at " << s;
+      Vec3 dir = (p->PositionAt(s + ds * 0.01f) - p->PositionAt(s)).Normalized();
+      EXPECT_GT(Dot(dir, p->TangentAt(s)), 0.999f) << c.name << " at " << s;
+      EXPECT_GT(Dot(p->RotationAt(s) * Vec3::Forward(), p->TangentAt(s)), 0.9999f) << c.name;
+    }
+  }
+}
+
+TEST_F(TrackPieceTest, CatmullRomPassesThroughEveryControlPoint) {
+  std::vector<Vec3> pts;
+  for (int i = 0; i <= 6; ++i) {
+    float a = static_cast<float>(i) / 6 * kPi / 2;
+    pts.push_back({20 * (1 - std::cos(a)), 0, 20 * std::sin(a)});
+  }
+  TrackPiece* p = Piece("curve", [&](TrackPiece& t) {
+    t.shape = TrackShape::Spline;
+    t.controlPoints = pts;
+  });
+  EXPECT_NEAR(p->Length(), 20 * kPi / 2, 0.1f);
+  for (const Vec3& cp : pts) {
+    float best = 1e9f;
+    for (float s = 0; s <= p->Length(); s += 0.01f) best = std::min(best, Distance(p->PositionAt(s), cp));
+    EXPECT_LT(best, 0.01f);
+  }
+}
+
+TEST_F(TrackPieceTest, WorldPlacementAbsoluteStartAndTheLineBeyondTheEnds) {
+  TrackPiece* p = Piece("p", [](TrackPiece& t) { t.length = 10; });
+  p->gameObject->SetPosition({5, 1, 0});
+  p->gameObject->SetEulerAngles({0, 90, 0});  // heading +x
+  ExpectNear(p->PositionAt(4), {9, 1, 0}, 1e-4f, "rotated");
+  ExpectNear(p->TangentAt(4), {1, 0, 0}, 1e-4f, "rotated");
+  ExpectNear(p->PositionAt(12), {17, 1, 0}, 1e-4f, "past the end");
+  ExpectNear(p->PositionAt(-3), {2, 1, 0}, 1e-4f, "before the start");
+  Object* o = eng.CreateObject("o");
+  p->ApplyAbsoluteStart(o);
+  ExpectNear(o->Position(), {5, 1, 0}, 1e-4f, "start");
+  ExpectNear(o->Forward(), {1, 0, 0}, 1e-4f, "start heading");
+}
+
+TEST_F(TrackPieceTest, AttachedPiecesMeetWithoutAKink) {
+  TrackPiece* a = Piece("a", [](TrackPiece& t) { t.length = 10; });
+  a->gameObject->SetEulerAngles({0, 30, 0});
+  TrackPiece* b = Piece("b", [](TrackPiece& t) {
+    t.shape = TrackShape::Arc;
+    t.radius = 12;
+    t.arcAngle = -60;
+  });
+  TrackPiece* c = Piece("c", [](TrackPiece& t) {
+    t.shape = TrackShape::Spline;
+    t.controlPoints = {{3, 0, 2}, {3, 0, 8}, {6, 1, 14}};
+  });
+  b->AttachAfter(a);
+  c->AttachAfter(b);
+  EXPECT_EQ(a->nextTrack.Get(), b);
+  EXPECT_EQ(b->nextTrack.Get(), c);
+  for (auto [x, y] : {std::pair{a, b}, std::pair{b, c}}) {
+    ExpectNear(x->PositionAt(x->Length()), y->AbsoluteStartPosition(), 1e-3f, y->gameObject->name);
+    EXPECT_GT(Dot(x->TangentAt(x->Length()), y->TangentAt(0)), 0.9999f) << y->gameObject->name;
+  }
+}
+
+TEST_F(TrackPieceTest, EditingTheShapeUpdatesTheLineAndAsksForARebuild) {
+  TrackPiece* p = Piece("p", [](TrackPiece& t) { t.length = 10; });
+  p->UpdateTracks();
+  EXPECT_FALSE(p->needsRebuild);
+  EXPECT_FLOAT_EQ(p->Length(), 10);
+  p->length = 25;
+  EXPECT_FLOAT_EQ(p->Length(), 25);
+  EXPECT_TRUE(p->needsRebuild);
+}
+
+TEST_F(TrackPieceTest, UpdateTracksBendsTwoRailsAndSpacesTies) {
+  TrackPiece* p = Piece("arc", [](TrackPiece& t) {
+    t.shape = TrackShape::Arc;
+    t.radius = 30;
+    t.arcAngle = 60;
+  });
+  p->SetRailMesh(TrackPiece::DefaultRailMesh());
+  p->SetTieMesh(TrackPiece::DefaultTieMesh());
+  EXPECT_TRUE(p->needsRebuild);
+  uint64_t v = p->generatedRails->version;
+  p->UpdateTracks();
+  EXPECT_FALSE(p->needsRebuild);
+  EXPECT_GT(p->generatedRails->version, v);
+
+  float len = p->Length();
+  const Mesh& rails = *p->generatedRails;
+  const Mesh& ties = *p->generatedTies;
+  size_t railRepeats = static_cast<size_t>(std::lround(len / 1.0f));
+  EXPECT_EQ(rails.VertexCount(), 2 * railRepeats * p->railMesh->VertexCount());
+  size_t tieCount = static_cast<size_t>(std::lround(len / p->tieSpacing));
+  EXPECT_EQ(ties.VertexCount(), tieCount * p->tieMesh->VertexCount());
+  for (const Mesh* m : {&rails, &ties}) {
+    EXPECT_EQ(m->normals.size(), m->positions.size());
+    for (uint32_t i : m->indices) ASSERT_LT(i, m->VertexCount());
+  }
+  // Every rail vertex sits on one of the two rails: its distance from the arc's centre is the
+  // radius plus or minus half the gauge, give or take the rail's own width.
+  Vec3 centre{30, 0, 0};
+  int inner = 0, outer = 0;
+  for (const Vec3& q : rails.positions) {
+    float d = Distance(Vec3{q.x, 0, q.z}, centre);
+    float off = std::fabs(d - 30);
+    EXPECT_NEAR(off, p->gauge / 2, 0.08f);
+    (d < 30 ? inner : outer)++;
+  }
+  EXPECT_EQ(inner, outer);
+  // Ties lie across the line, under the rails.
+  for (const Vec3& q : ties.positions) {
+    EXPECT_LT(std::fabs(Distance(Vec3{q.x, 0, q.z}, centre) - 30), 1.4f);
+    EXPECT_LT(q.y, -0.14f);
+  }
+}
+
+TEST_F(TrackPieceTest, WithoutTemplatesTheGeneratedGeometryIsEmptied) {
+  TrackPiece* p = Piece("p", [](TrackPiece& t) { t.length = 10; });
+  p->SetRailMesh(TrackPiece::DefaultRailMesh());
+  p->SetTieMesh(TrackPiece::DefaultTieMesh());
+  p->UpdateTracks();
+  ASSERT_GT(p->generatedRails->VertexCount(), 0u);
+  p->SetRailMesh(nullptr);
+  p->SetTieMesh(nullptr);
+  p->UpdateTracks();
+  EXPECT_EQ(p->generatedRails->VertexCount(), 0u);
+  EXPECT_EQ(p->generatedTies->VertexCount(), 0u);
+}
+
+TEST_F(TrackPieceTest, FirstFrameBuildsGeometryOfAPieceThatNeedsIt) {
+  TrackPiece* p = Piece("p", [](TrackPiece& t) {
+    t.length = 6;
+    t.railMesh = TrackPiece::DefaultRailMesh();
+  });
+  eng.Step(0.02);
+  EXPECT_FALSE(p->needsRebuild);
+  EXPECT_GT(p->generatedRails->VertexCount(), 0u);
+}
+
+}  // namespace
