@@ -113,6 +113,19 @@ void TapScreen(float x, float y) {
 
 bool PressKey(const std::string& name, bool down) { return Input::FeedKey(name, down); }
 
+bool ReadText(Object* o, std::string& out) {
+  if (!o || !o->ActiveInHierarchy()) return false;
+  for (auto& c : o->Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<Text*>(c.get())) out = t->text;
+    else if (auto* m = dynamic_cast<TextMesh*>(c.get())) out = m->text;
+    else if (auto* g = dynamic_cast<GUIText*>(c.get())) out = g->text;
+    else continue;
+    return true;
+  }
+  return false;
+}
+
 nlohmann::json CollectTexts() {
   nlohmann::json out = nlohmann::json::object();
   Engine& eng = Engine::Current();

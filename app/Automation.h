@@ -24,6 +24,9 @@ void TapScreen(float x, float y);
 // Key by script name ("Escape", "Space", "A", "F1"...); false for an unknown name.
 bool PressKey(const std::string& name, bool down);
 
+// The text an object shows (text widget, 3D text or overlay text); false when it shows none.
+bool ReadText(engine::Object* o, std::string& out);
+
 // Object path of every active text widget -> {"text", "color"}.
 nlohmann::json CollectTexts();
 

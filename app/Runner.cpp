@@ -143,6 +143,7 @@ int Run(const RunOptions& opt) {
     else if (headless) maxFrames = static_cast<long>(10.0 / opt.dt + 0.5);
 
     size_t next = 0;
+    std::vector<std::string> watched(opt.watch.size());
     std::vector<std::string> keysToRelease;
     bool shotTaken = opt.screenshotPath.empty();
     auto wallStart = std::chrono::steady_clock::now();
@@ -171,6 +172,14 @@ int Run(const RunOptions& opt) {
       }
       eng.Step(dt);
       runTime += dt;
+      for (size_t w = 0; w < opt.watch.size(); ++w) {
+        std::string text;
+        if (!ReadText(FindForScript(opt.watch[w]), text)) text = "(hidden)";
+        if (frame == 0 || text != watched[w]) {
+          std::printf("[%7.2f s] %s: %s\n", runTime, opt.watch[w].c_str(), text.c_str());
+          watched[w] = text;
+        }
+      }
       platform->Present();
       if (!shotTaken && runTime + 1e-9 >= opt.screenshotAt) {
         shotTaken = true;

@@ -24,6 +24,8 @@ struct RunOptions {
   std::string screenshotPath;
   double screenshotAt = 1.0;
   bool echoLog = true;
+  // Widgets whose text is printed whenever it changes (what the headless demo shows).
+  std::vector<std::string> watch;
 };
 
 // Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.

@@ -31,7 +31,8 @@ void RegisterAll() {
   RegisterInGame();
 }
 
-std::string FirstScene() { return "Sandbox"; }
+// Until the splash and menu scenes exist, a plain start drives the saved level.
+std::string FirstScene() { return "InGame"; }
 
 void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   eng.AddSystem(std::make_unique<engine::InputSystem>());

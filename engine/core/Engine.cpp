@@ -148,6 +148,15 @@ std::unique_ptr<Object> Engine::CloneTree(const Object* src, detail::CloneContex
 }
 
 Object* Engine::Instantiate(const Object* original, Object* parent) {
+  return CopyInto(original, parent, nullptr, nullptr);
+}
+
+Object* Engine::Instantiate(const Object* original, Vec3 position, Quat rotation, Object* parent) {
+  return CopyInto(original, parent, &position, &rotation);
+}
+
+Object* Engine::CopyInto(const Object* original, Object* parent, const Vec3* position,
+                         const Quat* rotation) {
   if (!original) {
     Log("INSTANTIATE: nothing to copy");
     return nullptr;
@@ -166,31 +175,9 @@ Object* Engine::Instantiate(const Object* original, Object* parent) {
   } else {
     active_->AddRoot(std::move(copy));
   }
-  BeginBatch();
-  raw->RefreshActive(false);
-  EndBatch();
-  return raw;
-}
-
-Object* Engine::Instantiate(const Object* original, Vec3 position, Quat rotation, Object* parent) {
-  if (!original) return Instantiate(original, parent);
-  // Place before creation calls run, so they see the final transform.
-  detail::CloneContext ctx;
-  detail::CloneContext* prev = detail::CurrentClone();
-  detail::CurrentClone() = &ctx;
-  auto copy = CloneTree(original, ctx);
-  detail::CurrentClone() = prev;
-  for (detail::RefBase* r : ctx.refs) r->Remap(ctx.map);
-  Object* raw = copy.get();
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(std::move(copy));
-    raw->SetSceneRecursive(parent->scene_);
-  } else {
-    active_->AddRoot(std::move(copy));
-  }
-  raw->SetPosition(position);
-  raw->SetRotation(rotation);
+  // Placed before the creation calls run, so they see the final transform.
+  if (position) raw->SetPosition(*position);
+  if (rotation) raw->SetRotation(*rotation);
   BeginBatch();
   raw->RefreshActive(false);
   EndBatch();

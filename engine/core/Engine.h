@@ -161,6 +161,7 @@ class Engine {
   void UnloadActive();
   void SortSystems();
   std::unique_ptr<Object> CloneTree(const Object* src, detail::CloneContext& ctx);
+  Object* CopyInto(const Object* original, Object* parent, const Vec3* position, const Quat* rotation);
 
   EngineConfig config_;
   std::unique_ptr<Scene> active_;
