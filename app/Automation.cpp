@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GUIText.h"
-#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
@@ -26,24 +26,6 @@ EventSystem* Events(std::string& why) {
 double Round4(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
 nlohmann::json ColorJson(Color c) {
   return nlohmann::json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)});
-}
-
-// The first object from o up whose components take this pointer call, like a finger would.
-Object* Receiver(Object* o, uint32_t hook) {
-  for (; o; o = o->Parent())
-    for (auto& c : o->Components())
-      if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) return o;
-  return nullptr;
-}
-
-void Deliver(Object* o, uint32_t hook, void (Component::*fn)(PointerEventData&), PointerEventData& e) {
-  Object* r = Receiver(o, hook);
-  if (!r) return;
-  std::vector<Ref<Component>> targets;
-  for (auto& c : r->Components())
-    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) targets.emplace_back(c.get());
-  for (auto& t : targets)
-    if (Component* c = t.Get()) (c->*fn)(e);
 }
 
 }  // namespace
@@ -92,7 +74,7 @@ bool TapWorldObject(Object* o, std::string& why) {
     why = "\"" + o->Path() + "\" is not active";
     return false;
   }
-  if (!Receiver(o, kHookPointerDown | kHookPointerUp | kHookPointerClick)) {
+  if (!FindPointerHandler(o, kHookPointerDown | kHookPointerUp | kHookPointerClick)) {
     why = "\"" + o->Path() + "\" does not take taps";
     return false;
   }
@@ -101,9 +83,9 @@ bool TapWorldObject(Object* o, std::string& why) {
   e.rawPointerPress = o;
   e.pointerEnter = o;
   e.eligibleForClick = true;
-  Deliver(o, kHookPointerDown, &Component::OnPointerDown, e);
-  Deliver(o, kHookPointerUp, &Component::OnPointerUp, e);
-  Deliver(o, kHookPointerClick, &Component::OnPointerClick, e);
+  SendPointerEvent(FindPointerHandler(o, kHookPointerDown), kHookPointerDown, e);
+  SendPointerEvent(FindPointerHandler(o, kHookPointerUp), kHookPointerUp, e);
+  SendPointerEvent(FindPointerHandler(o, kHookPointerClick), kHookPointerClick, e);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/net/Web.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/WorldTap.h"
 #include "engine/ui/EventSystem.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
@@ -37,6 +38,8 @@ std::string FirstScene() { return "InGame"; }
 void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   eng.AddSystem(std::make_unique<engine::InputSystem>());
   eng.AddSystem(std::make_unique<engine::EventSystem>());
+  // Taps that hit no widget go into the world: a ray from the main camera.
+  engine::WorldTap::Install(eng);
   eng.AddSystem(std::make_unique<WebPumpSystem>());
   eng.AddSystem(std::make_unique<engine::AudioSystem>());
   eng.AddSystem(std::make_unique<track::TrackSystem>());

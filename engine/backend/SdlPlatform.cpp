@@ -106,6 +106,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("video init failed: ") + SDL_GetError());
+  // One reference to the GL library of our own, never released: SDL unloads it with the last GL
+  // window otherwise, and the driver's process-lifetime allocations would then show up in leak
+  // reports with no module name to tell them from ours.
+  static bool glPinned = false;
+  if (!glPinned) glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
 
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   SDL_Window* window = nullptr;
@@ -148,9 +153,8 @@ SdlPlatform::~SdlPlatform() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   }
   if (window_) SDL_DestroyWindow(window_);
-  // SDL video stays initialised until the process ends: quitting it unloads the GL driver, and
-  // the driver's own process-lifetime allocations would then show up in leak reports without a
-  // module name to tell them from ours. A later Create reuses it.
+  // SDL video stays initialised until the process ends, for the same reason the GL library is
+  // pinned in Create; a later Create reuses it.
 }
 
 void SdlPlatform::DrawableSize(int& w, int& h) const {

@@ -8,39 +8,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerDispatch.h"
 
 namespace engine {
 
-namespace {
-
-bool Handles(const Object* o, uint32_t hook) {
-  for (auto& c : o->Components())
-    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) return true;
-  return false;
-}
-
-Object* FindHandler(Object* start, uint32_t hook) {
-  for (Object* o = start; o; o = o->Parent())
-    if (Handles(o, hook)) return o;
-  return nullptr;
-}
-
-void Send(Object* target, uint32_t hook, PointerEventData& d) {
-  if (!target) return;
-  // Handlers may destroy or disable anything, so collect weak references first.
-  std::vector<Ref<Component>> receivers;
-  for (auto& c : target->Components())
-    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
-  for (auto& r : receivers) {
-    Component* c = r.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (hook == kHookPointerDown) c->OnPointerDown(d);
-    else if (hook == kHookPointerUp) c->OnPointerUp(d);
-    else if (hook == kHookPointerClick) c->OnPointerClick(d);
-  }
-}
-
-}  // namespace
 
 WorldTap::WorldTap() : self_(std::make_shared<WorldTap*>(this)) {}
 
@@ -105,13 +76,13 @@ void WorldTap::Press(Vec2 screen) {
   pressed_ = true;
   clickHandler_ = nullptr;
   if (!hit) return;
-  Object* down = FindHandler(hit, kHookPointerDown);
-  Object* click = FindHandler(hit, kHookPointerClick);
+  Object* down = FindPointerHandler(hit, kHookPointerDown);
+  Object* click = FindPointerHandler(hit, kHookPointerClick);
   data_.rawPointerPress = hit;
   data_.pointerEnter = hit;
   data_.pointerPress = down ? down : click;
   clickHandler_ = click;
-  Send(down, kHookPointerDown, data_);
+  SendPointerEvent(down, kHookPointerDown, data_);
 }
 
 void WorldTap::Release(Vec2 screen) {
@@ -122,12 +93,12 @@ void WorldTap::Release(Vec2 screen) {
   Object* press = data_.pointerPress.Get();
   Object* hit = lastHit_ ? ObjectAt(screen) : nullptr;
   data_.pointerEnter = hit;
-  if (press) Send(press, kHookPointerUp, data_);
-  Object* click = hit ? FindHandler(hit, kHookPointerClick) : nullptr;
+  if (press) SendPointerEvent(press, kHookPointerUp, data_);
+  Object* click = hit ? FindPointerHandler(hit, kHookPointerClick) : nullptr;
   if (click && click == clickHandler_.Get()) {
     data_.clickCount = 1;
     data_.clickTime = Time::Unscaled();
-    Send(click, kHookPointerClick, data_);
+    SendPointerEvent(click, kHookPointerClick, data_);
   }
   data_.eligibleForClick = false;
   data_.pointerPress = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerDispatch.h"
 
 #include <vector>
 
@@ -17,42 +18,6 @@ namespace {
 constexpr uint32_t kDragHooks = kHookBeginDrag | kHookDrag | kHookEndDrag;
 // Two clicks closer than this count as a double click (clickCount 2).
 constexpr double kMultiClickSeconds = 0.3;
-
-bool Handles(const Object* o, uint32_t hooks) {
-  for (auto& c : o->Components())
-    if ((c->Hooks() & hooks) && c->IsActiveAndEnabled()) return true;
-  return false;
-}
-
-// The first object from start up through its parents with a live handler for the hooks.
-Object* FindHandler(Object* start, uint32_t hooks) {
-  for (Object* o = start; o; o = o->Parent())
-    if (Handles(o, hooks)) return o;
-  return nullptr;
-}
-
-void Send(Object* target, uint32_t hook, PointerEventData& d) {
-  if (!target) return;
-  // Handlers may add, disable or destroy components: call through weak references, re-checked.
-  std::vector<Ref<Component>> receivers;
-  for (auto& c : target->Components())
-    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
-  for (auto& r : receivers) {
-    Component* c = r.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    switch (hook) {
-      case kHookPointerEnter: c->OnPointerEnter(d); break;
-      case kHookPointerExit: c->OnPointerExit(d); break;
-      case kHookPointerDown: c->OnPointerDown(d); break;
-      case kHookPointerUp: c->OnPointerUp(d); break;
-      case kHookPointerClick: c->OnPointerClick(d); break;
-      case kHookBeginDrag: c->OnBeginDrag(d); break;
-      case kHookDrag: c->OnDrag(d); break;
-      case kHookEndDrag: c->OnEndDrag(d); break;
-      default: break;
-    }
-  }
-}
 
 bool Fail(std::string* why, std::string text) {
   if (why) *why = std::move(text);
@@ -141,14 +106,14 @@ void EventSystem::UpdateHover(PointerState& p, Object* hit) {
   // Moving between parts of the same handler (a button's label and its background) is no exit
   // and no enter for that handler.
   if (old) {
-    Object* exitTarget = FindHandler(old, kHookPointerExit);
-    if (exitTarget && !(hit && hit->IsChildOf(exitTarget))) Send(exitTarget, kHookPointerExit, d);
+    Object* exitTarget = FindPointerHandler(old, kHookPointerExit);
+    if (exitTarget && !(hit && hit->IsChildOf(exitTarget))) SendPointerEvent(exitTarget, kHookPointerExit, d);
   }
   p.hovered = hit;
   d.pointerEnter = hit;
   if (hit) {
-    Object* enterTarget = FindHandler(hit, kHookPointerEnter);
-    if (enterTarget && !(old && old->IsChildOf(enterTarget))) Send(enterTarget, kHookPointerEnter, d);
+    Object* enterTarget = FindPointerHandler(hit, kHookPointerEnter);
+    if (enterTarget && !(old && old->IsChildOf(enterTarget))) SendPointerEvent(enterTarget, kHookPointerEnter, d);
   }
 }
 
@@ -160,13 +125,13 @@ void EventSystem::PressPointer(PointerState& p, Object* hit) {
   d.dragging = false;
   d.useDragThreshold = true;
   d.eligibleForClick = true;
-  Object* downTarget = FindHandler(hit, kHookPointerDown);
-  Object* clickTarget = FindHandler(hit, kHookPointerClick);
+  Object* downTarget = FindPointerHandler(hit, kHookPointerDown);
+  Object* clickTarget = FindPointerHandler(hit, kHookPointerClick);
   d.rawPointerPress = hit;
   d.pointerPress = downTarget ? downTarget : clickTarget;
-  d.pointerDrag = FindHandler(hit, kDragHooks);
+  d.pointerDrag = FindPointerHandler(hit, kDragHooks);
   p.clickHandler = clickTarget;
-  if (downTarget) Send(downTarget, kHookPointerDown, d);
+  if (downTarget) SendPointerEvent(downTarget, kHookPointerDown, d);
   if (!hit && worldTap_) worldTap_(d.position);
 }
 
@@ -177,30 +142,30 @@ void EventSystem::DragPointer(PointerState& p) {
   if (!d.dragging) {
     if (d.useDragThreshold && (d.position - d.pressPosition).Length() < dragThreshold) return;
     d.dragging = true;
-    Send(dragTarget, kHookBeginDrag, d);
+    SendPointerEvent(dragTarget, kHookBeginDrag, d);
     Object* press = d.pointerPress.Get();
     if (press && press != dragTarget) {
       // The drag belongs to something else (a panel under a button): the button lets go.
-      Send(press, kHookPointerUp, d);
+      SendPointerEvent(press, kHookPointerUp, d);
       d.eligibleForClick = false;
       d.pointerPress = nullptr;
       d.rawPointerPress = nullptr;
     }
   }
-  if (Object* t = d.pointerDrag.Get()) Send(t, kHookDrag, d);
+  if (Object* t = d.pointerDrag.Get()) SendPointerEvent(t, kHookDrag, d);
 }
 
 void EventSystem::ReleasePointer(PointerState& p, Object* hit) {
   PointerEventData& d = p.data;
-  if (Object* press = d.pointerPress.Get()) Send(press, kHookPointerUp, d);
-  Object* clickNow = FindHandler(hit, kHookPointerClick);
+  if (Object* press = d.pointerPress.Get()) SendPointerEvent(press, kHookPointerUp, d);
+  Object* clickNow = FindPointerHandler(hit, kHookPointerClick);
   if (d.eligibleForClick && clickNow && clickNow == p.clickHandler.Get()) {
     double now = Time::Unscaled();
     d.clickCount = (d.clickCount > 0 && now - d.clickTime < kMultiClickSeconds) ? d.clickCount + 1 : 1;
     d.clickTime = now;
-    Send(clickNow, kHookPointerClick, d);
+    SendPointerEvent(clickNow, kHookPointerClick, d);
   }
-  if (Object* drag = d.pointerDrag.Get(); drag && d.dragging) Send(drag, kHookEndDrag, d);
+  if (Object* drag = d.pointerDrag.Get(); drag && d.dragging) SendPointerEvent(drag, kHookEndDrag, d);
   p.pressed = false;
   d.dragging = false;
   d.eligibleForClick = false;
