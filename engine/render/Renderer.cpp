@@ -37,13 +37,11 @@ Renderer* Renderer::Find() {
 }
 
 std::string Renderer::DefaultHelpText() {
+  // Only the controls the game answers today; horn, junction lever and pause join the list
+  // with the level features that use them.
   return "Up / W\tThrottle up\n"
          "Down / S\tThrottle down\n"
          "Space (hold)\tBrake\n"
-         "H\tHorn\n"
-         "Left / A, Right / D\tJunction lever\n"
-         "P\tPause\n"
-         "Escape\tBack\n"
          "F11\tFullscreen\n"
          "F1\tShow or hide this help";
 }

@@ -186,7 +186,7 @@ TEST_F(SceneRenderTest, HelpOverlayListsTheControlsWhenShown) {
   renderer->ToggleHelp();
   DrawFrame();
   EXPECT_GT(Count(centre, IsBright), 200);
-  EXPECT_NE(renderer->HelpText().find("Horn"), std::string::npos);
+  EXPECT_NE(renderer->HelpText().find("Brake"), std::string::npos);
   renderer->ToggleHelp();
   DrawFrame();
   EXPECT_EQ(Count(centre, IsBright), 0);
