@@ -23,5 +23,7 @@ std::unique_ptr<engine::Platform> CreateDesktopPlatform();
 void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
+void RegisterSplash();
+void RegisterMenu();
 
 }  // namespace content

@@ -70,4 +70,29 @@ Text* BalanceBox(Scene& s, Object* parent, const std::string& name, const std::s
   return t;
 }
 
+Image* PopupCard(Scene& s, Object* parent, const std::string& name, Icon icon, const std::string& title,
+                 const std::string& body, Vec2 size) {
+  Image* card = RoundPanel(s, parent, name, {{0.5f, 0.5f}, {0, 0}, size}, {0.11f, 0.13f, 0.19f, 0.97f});
+  Object* c = card->gameObject;
+  // The icon sits in a disc that rises over the card's top edge.
+  Image* disc = RoundPanel(s, c, "badge", {{0.5f, 1}, {0, 0}, {120, 120}}, palette::kAccent);
+  disc->raycastTarget = false;
+  IconImage(s, disc->gameObject, "icon", {{0.5f, 0.5f}, {0, 0}, {78, 78}}, icon);
+  Text* t = MakeText(s, c, "title", {{0.5f, 1}, {0, -96}, {size.x - 60, 56}}, title, 40,
+                     TextAnchor::MiddleCenter, palette::kAccent);
+  t->bold = true;
+  MakeText(s, c, "msg", {{0.5f, 1}, {0, -96 - 28 - (size.y - 250) / 2}, {size.x - 80, size.y - 250}}, body, 27,
+           TextAnchor::MiddleCenter, palette::kText);
+  c->SetActive(false);
+  return card;
+}
+
+Image* FadeCover(Scene& s, Object* parent, const std::string& name) {
+  Image* fade = MakePanel(s, parent, name, {}, menucolors::kFade);
+  Stretch(fade->gameObject);
+  fade->raycastTarget = true;
+  fade->gameObject->SetActive(false);
+  return fade;
+}
+
 }  // namespace content

@@ -36,4 +36,12 @@ engine::Button* IconButton(engine::Scene& s, engine::Object* parent, const std::
 engine::Text* BalanceBox(engine::Scene& s, engine::Object* parent, const std::string& name,
                          const std::string& textName, const Place& p, Icon icon);
 
+// A pop-up card in the middle of the screen: an icon, a title and a body text (the body is the
+// child "msg"). It starts hidden; callers add their buttons along its bottom edge.
+engine::Image* PopupCard(engine::Scene& s, engine::Object* parent, const std::string& name, Icon icon,
+                         const std::string& title, const std::string& body,
+                         engine::Vec2 size = {640, 380});
+// A dimmed full-screen cover that swallows taps meant for what lies behind it.
+engine::Image* FadeCover(engine::Scene& s, engine::Object* parent, const std::string& name);
+
 }  // namespace content

@@ -76,4 +76,11 @@ void Pulse::Update() {
   gameObject->localScale = {base_.x * k, base_.y * k, base_.z};
 }
 
+void AwayHide::LateUpdate() {
+  if (!content) return;
+  Vec3 at = gameObject->localPosition;
+  bool near = at.x * at.x + at.y * at.y < beyond * beyond;
+  if (content->ActiveSelf() != near) content->SetActive(near);
+}
+
 }  // namespace content

@@ -82,4 +82,15 @@ class Pulse : public engine::Component {
   engine::Vec3 base_{1, 1, 1};
 };
 
+// Hides a child ("content") while its object is parked far from where the scene put it, so a
+// page slid only part of the way off screen does not leave a strip of itself at the edge.
+class AwayHide : public engine::Component {
+  LR_COMPONENT(AwayHide)
+ public:
+  engine::Ref<engine::Object> content;
+  float beyond = 600;  // canvas units from the resting place
+
+  void LateUpdate() override;
+};
+
 }  // namespace content
