@@ -14,6 +14,7 @@
 #include "app/Automation.h"
 #include "app/Script.h"
 #include "content/Content.h"
+#include "content/frontend/MenuChoice.h"
 #include "engine/backend/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -102,6 +103,7 @@ int Run(const RunOptions& opt) {
   }
 
   content::RegisterAll();
+  content::SetMenuOverride(content::ParseMenuKind(opt.menu));
   std::string scene = opt.scene.empty() ? content::FirstScene() : opt.scene;
   if (!engine::Engine::SceneRegistered(scene)) {
     std::fprintf(stderr, "lanternrail: no scene named \"%s\"\n", scene.c_str());

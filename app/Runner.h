@@ -26,6 +26,8 @@ struct RunOptions {
   bool echoLog = true;
   // Widgets whose text is printed whenever it changes (what the headless demo shows).
   std::vector<std::string> watch;
+  // Which controller builds the menu scene ("classic" or "pages"); empty: the settings decide.
+  std::string menu;
 };
 
 // Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.

@@ -172,13 +172,13 @@ void BuildClassicMenu(Scene& s) {
 #else
   MakeText(s, st, "soundNote", {{0.5f, 0.5f}, {0, 30}, {600, 120}}, "Music and sound: On", 30);
 #endif
-  Button* rate = IconButton(s, st, "OnRateSettings", {{0.5f, 0}, {-180, 70}, {220, 72}}, Icon::Star, "Rate",
+  Button* rate = IconButton(s, st, "OnRateSettings", {{0.5f, 0}, {-235, 70}, {210, 72}}, Icon::Star, "Rate",
                             palette::kPanelLight, 28);
   OnClick(rate, m, [m] { m->OnRate(); });
-  Button* more = IconButton(s, st, "MoreGames", {{0.5f, 0}, {60, 70}, {220, 72}}, Icon::More, "More",
+  Button* more = IconButton(s, st, "MoreGames", {{0.5f, 0}, {0, 70}, {210, 72}}, Icon::More, "More",
                             palette::kPanelLight, 28);
   OnClick(more, m, [m] { m->MoreGames(); });
-  Button* share = IconButton(s, st, "OnShare", {{0.5f, 0}, {280, 70}, {200, 72}}, Icon::Share, "Share",
+  Button* share = IconButton(s, st, "OnShare", {{0.5f, 0}, {235, 70}, {210, 72}}, Icon::Share, "Share",
                              palette::kPanelLight, 28);
   OnClick(share, m, [m] { m->OnShare(); });
   m->settingsObj = st;
@@ -244,11 +244,11 @@ void BuildClassicMenu(Scene& s) {
   m->leftFPanelT_TS = left;
 
   Object* bar = Slider(s, canvas, "playT_Ts", {0, -256});
-  Button* select = IconButton(s, bar, "train_UnlockBtn", {{0.5f, 0}, {180, 80}, {340, 104}}, Icon::Play, "PLAY",
+  Button* select = IconButton(s, bar, "train_UnlockBtn", {{0.5f, 0}, {0, 80}, {340, 104}}, Icon::Play, "PLAY",
                               menucolors::kPlay, 46);
   OnClick(select, m, [m] { m->OnTrainSelect(); });
   m->train_UnlockBtn = select->gameObject;
-  Button* buy = IconButton(s, bar, "train_LockButton", {{0.5f, 0}, {-10, 80}, {300, 104}}, Icon::Coin, "",
+  Button* buy = IconButton(s, bar, "train_LockButton", {{0.5f, 0}, {-165, 80}, {300, 104}}, Icon::Coin, "",
                            palette::kAccent);
   Text* price = MakeText(s, buy->gameObject, "trainPriceTxt", {}, "0", 40);
   Stretch(price->gameObject);
@@ -258,14 +258,14 @@ void BuildClassicMenu(Scene& s) {
   OnClick(buy, m, [m] { m->OnTrainBuy(); });
   m->train_LockButton = buy->gameObject;
   m->trainPriceTxt = price;
-  Button* watch = IconButton(s, bar, "watchToUnlockTrain", {{0.5f, 0}, {330, 80}, {300, 104}}, Icon::Video,
+  Button* watch = IconButton(s, bar, "watchToUnlockTrain", {{0.5f, 0}, {165, 80}, {300, 104}}, Icon::Video,
                              "Watch", menucolors::kBlue, 28);
   Text* watchLabel = watch->gameObject->Find("label")->GetComponent<Text>();
   watchLabel->text = "";
   OnClick(watch, m, [m] { m->OnWatchToUnlock(); });
   m->watchToUnlockTrain = watch->gameObject;
   m->nTypes = watchLabel;
-  Button* signIn = IconButton(s, bar, "signInGoogle", {{0.5f, 0}, {-340, 80}, {240, 90}}, Icon::Trophy, "Sign in",
+  Button* signIn = IconButton(s, bar, "signInGoogle", {{0.5f, 0}, {0, 200}, {240, 90}}, Icon::Trophy, "Sign in",
                               menucolors::kBlue, 26);
   signIn->gameObject->AddComponent<SceneLink>()->scene = "SignIn";
   signIn->gameObject->SetActive(false);
