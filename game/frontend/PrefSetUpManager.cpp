@@ -1,5 +1,6 @@
 #include "game/frontend/PrefSetUpManager.h"
 
+#include <array>
 #include <string>
 
 #include "engine/store/Prefs.h"
@@ -9,12 +10,48 @@ using engine::Prefs;
 namespace game {
 namespace {
 
-// A fresh reading of the clock plus whole hours, as the countdown timers read it back.
-std::string NowPlusHours(int hours) {
-  return engine::FormatDateTime(engine::AddSeconds(engine::Now(), static_cast<long long>(hours) * 3600));
-}
+using K = PrefSetUpManager::Default::Kind;
+
+constexpr std::array<PrefSetUpManager::Default, 34> kDefaults = {{
+    {"FirstTime", K::Int, 1},
+    {"Level", K::Int, 1},
+    {"videoDiamondTime", K::Now},
+    {"videoMovesTime", K::Now},
+    {"CurrentLive", K::Int, 5},
+    {"DiamondVideo", K::Int, 1},
+    {"videoMoves", K::Int, 1},
+    {"RateTime", K::Now},
+    {"CurrentLiveTime", K::Now},
+    {"FreeLootNextTime", K::Now},
+    {"DailyReward", K::Now},
+    {"TrainingNextTime", K::Now},
+    {"FreePowerNextTime", K::Now},
+    {"FreeCoinsNextTime", K::Now},
+    {"FreeGemsNextTime", K::Now},
+    {"DailyChallengeNextTime", K::Now},
+    {"VipSessionEnd", K::Now},
+    {"CarSessionEnd", K::Now},
+    {"Bonus1NextTime", K::NowPlusHours, 0},
+    {"Bonus2NextTime", K::NowPlusHours, 24},
+    {"VipSession", K::NowPlusHours, 38},
+    {"CarSession", K::NowPlusHours, 8},
+    {"Bonus3NextTime", K::NowPlusHours, 48},
+    {"Bonus4NextTime", K::NowPlusHours, 72},
+    {"CurrentLives", K::Int, 4},
+    {"NoOfFreeLoot", K::Int, 0},
+    {"NoOfDailyLoot", K::Int, 0},
+    {"NoOfTraining", K::Int, 0},
+    {"FreeRewardCoins", K::Int, 0},
+    {"FreeRewardPower", K::Int, 0},
+    {"FreeRewardGems", K::Int, 0},
+    {"DailyChallenge", K::Int, 0},
+    {"Sound", K::Text, 0, "On"},
+    {"Music", K::Text, 0, "On"},
+}};
 
 }  // namespace
+
+std::span<const PrefSetUpManager::Default> PrefSetUpManager::Defaults() { return kDefaults; }
 
 void PrefSetUpManager::Awake() { SetUpFirstRun(); }
 
@@ -22,30 +59,19 @@ void PrefSetUpManager::SetUpFirstRun() {
   if (Prefs::GetInt("FirstTime") > 0) return;
   nextTime = engine::Now();
   const std::string now = engine::FormatDateTime(nextTime);
-  Prefs::SetInt("FirstTime", 1);
-  Prefs::SetInt("Level", 1);
-  Prefs::SetString("videoDiamondTime", now);
-  Prefs::SetString("videoMovesTime", now);
-  Prefs::SetInt("CurrentLive", 5);
-  Prefs::SetInt("DiamondVideo", 1);
-  Prefs::SetInt("videoMoves", 1);
-  for (const char* key : {"RateTime", "CurrentLiveTime", "FreeLootNextTime", "DailyReward",
-                          "TrainingNextTime", "FreePowerNextTime", "FreeCoinsNextTime",
-                          "FreeGemsNextTime", "DailyChallengeNextTime", "VipSessionEnd",
-                          "CarSessionEnd"})
-    Prefs::SetString(key, now);
-  Prefs::SetString("Bonus1NextTime", NowPlusHours(0));
-  Prefs::SetString("Bonus2NextTime", NowPlusHours(24));
-  Prefs::SetString("VipSession", NowPlusHours(38));
-  Prefs::SetString("CarSession", NowPlusHours(8));
-  Prefs::SetString("Bonus3NextTime", NowPlusHours(48));
-  Prefs::SetString("Bonus4NextTime", NowPlusHours(72));
-  Prefs::SetInt("CurrentLives", 4);
-  for (const char* key : {"NoOfFreeLoot", "NoOfDailyLoot", "NoOfTraining", "FreeRewardCoins",
-                          "FreeRewardPower", "FreeRewardGems", "DailyChallenge"})
-    Prefs::SetInt(key, 0);
-  Prefs::SetString("Sound", "On");
-  Prefs::SetString("Music", "On");
+  for (const Default& d : kDefaults) {
+    std::string key(d.key);
+    switch (d.kind) {
+      case K::Int: Prefs::SetInt(key, d.number); break;
+      case K::Text: Prefs::SetString(key, std::string(d.text)); break;
+      case K::Now: Prefs::SetString(key, now); break;
+      case K::NowPlusHours:
+        // A fresh reading of the clock, as the countdown timers read it back.
+        Prefs::SetString(key, engine::FormatDateTime(
+                                  engine::AddSeconds(engine::Now(), static_cast<long long>(d.number) * 3600)));
+        break;
+    }
+  }
 }
 
 }  // namespace game
