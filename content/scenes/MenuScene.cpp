@@ -6,10 +6,33 @@
 #include "content/frontend/MenuChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/frontend/Menu.h"
+#include "game/frontend/PagesController.h"
 
 using namespace engine;
 
 namespace content {
+namespace {
+
+// Writes a log line whenever the menu's page changes, so a run's dump shows where the player
+// went (the page names are the controllers' own).
+class MenuPageLog : public Component {
+  LR_COMPONENT(MenuPageLog)
+ public:
+  void LateUpdate() override {
+    std::string page;
+    if (auto* m = game::Menu::instance.Get()) page = m->currentPage;
+    else if (auto* p = Engine::Current().ActiveScene().FindObjectOfType<game::PagesController>()) page = p->currentPage;
+    if (page == last_) return;
+    last_ = page;
+    Log("MENU: [" + page + "] page");
+  }
+
+ private:
+  std::string last_;
+};
+
+}  // namespace
 
 const char* LocomotiveName(int n) {
   static constexpr const char* kNames[] = {"",         "Old Faithful", "Blue Moon",  "Starlight", "Red Pilot",
@@ -23,6 +46,7 @@ void RegisterMenu() {
     Log(std::string("MENU: [") + MenuKindName(kind) + "] controller drives the menu");
     if (kind == MenuKind::Classic) BuildClassicMenu(s);
     else BuildPagesMenu(s);
+    s.CreateObject("MenuPageLog")->AddComponent<MenuPageLog>();
   });
   // Each controller also under a name of its own, so both can be opened whatever the setting.
   Engine::RegisterScene("MenuClassic", BuildClassicMenu);
