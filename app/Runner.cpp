@@ -120,7 +120,7 @@ int Run(const RunOptions& opt) {
 
   std::unique_ptr<engine::Platform> platform;
   if (!opt.headless) {
-    platform = content::CreateDesktopPlatform();
+    platform = content::CreateDesktopPlatform(opt.windowWidth, opt.windowHeight);
     if (!platform) std::fprintf(stderr, "lanternrail: no display could be opened; running headless\n");
   }
   if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();

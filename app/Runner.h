@@ -28,6 +28,8 @@ struct RunOptions {
   std::vector<std::string> watch;
   // Which controller builds the menu scene ("classic" or "pages"); empty: the settings decide.
   std::string menu;
+  // Window size in pixels (0: the default 1280 x 720).
+  int windowWidth = 0, windowHeight = 0;
 };
 
 // Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.

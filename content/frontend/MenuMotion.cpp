@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,20 @@ void FitCanvas::Fit() {
   float aspect = s.x / std::max(1.0f, s.y);
   // Below the reference's 16:9 the width decides, so nothing is cut at the sides.
   c->matchWidthOrHeight = aspect < 1.7f ? 0.0f : 0.5f;
+}
+
+void KeepWideView::Update() {
+  auto* cam = GetComponent<Camera>();
+  if (!cam) return;
+  Vec2 size = Canvas::ScreenSize();
+  float aspect = size.x / std::max(1.0f, size.y);
+  constexpr float kWide = 16.0f / 9.0f;
+  float fov = baseFieldOfView;
+  if (aspect < kWide) {
+    float half = std::tan(baseFieldOfView * 0.5f * kDeg2Rad) * kWide / aspect;
+    fov = std::min(2 * std::atan(half) * kRad2Deg, 100.0f);
+  }
+  cam->fieldOfView = fov;
 }
 
 void SceneLink::Awake() {

@@ -60,6 +60,15 @@ class FitCanvas : public engine::Component {
   void Fit();
 };
 
+// Keeps at least the horizontal view a 16:9 window has, so a portrait window still shows the
+// whole locomotive instead of a close-up of its boiler.
+class KeepWideView : public engine::Component {
+  LR_COMPONENT(KeepWideView)
+ public:
+  float baseFieldOfView = 50;  // vertical, at 16:9 and wider
+  void Update() override;
+};
+
 // A button that loads a scene by name.
 class SceneLink : public engine::Component {
   LR_COMPONENT(SceneLink)

@@ -1,6 +1,8 @@
 // The classic menu: the station backdrop with the five locomotives on the display siding, and
 // the pages of Menu laid out so that the controller's slide and scale targets take each page
 // element off screen (or to nothing) and back to where it is built.
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "content/frontend/Art.h"
@@ -52,11 +54,22 @@ void OnClick(Button* b, Component* owner, F fn) {
   b->onClick.AddListener(owner, std::function<void()>(std::move(fn)));
 }
 
-// A page element that a slide moves: a stretched group placed at its "out" offset.
-Object* Slider(Scene& s, Object* parent, const std::string& name, Vec2 out) {
+// A page element that a slide moves: a stretched group placed at its "out" offset, whose
+// "content" child is what is built into it. The content hides once the group is most of the way
+// out, so that windows taller or narrower than the layout (a phone held upright) show no part of
+// a page parked off its edge.
+struct Slid {
+  Object* group;
+  Object* content;
+};
+Slid Slider(Scene& s, Object* parent, const std::string& name, Vec2 out) {
   Object* g = Group(s, parent, name);
   RectTransform::Of(g)->anchoredPosition = out;
-  return g;
+  Object* c = Group(s, g, "content");
+  auto* hide = g->AddComponent<AwayHide>();
+  hide->content = c;
+  hide->beyond = 0.6f * std::sqrt(out.x * out.x + out.y * out.y);
+  return {g, c};
 }
 
 Text* StatRow(Scene& s, Object* card, const std::string& label, const std::string& field, float y) {
@@ -78,6 +91,7 @@ void BuildClassicMenu(Scene& s) {
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = 50;
   cam->farClip = 600;
+  camObj->AddComponent<KeepWideView>()->baseFieldOfView = 50;
 
   Object* canvas = MakeCanvas(s, "Canvas");
   canvas->AddComponent<FitCanvas>();
@@ -110,14 +124,15 @@ void BuildClassicMenu(Scene& s) {
            TextAnchor::MiddleCenter, palette::kText);
   m->title_Menu = titleObj;
 
-  Object* playGroup = Slider(s, canvas, "playBtn", {500, -500});
-  Button* play = IconButton(s, playGroup, "OnPlay", {{0.5f, 0.5f}, {0, -60}, {380, 120}}, Icon::Play, "PLAY",
+  Slid playGroup = Slider(s, canvas, "playBtn", {500, -500});
+  Button* play = IconButton(s, playGroup.content, "OnPlay", {{0.5f, 0.5f}, {0, -60}, {380, 120}}, Icon::Play, "PLAY",
                             menucolors::kPlay, 54);
   play->gameObject->AddComponent<Pulse>()->amount = 0.035f;
   OnClick(play, m, [m] { m->OnPlay(); });
-  m->playBtn = playGroup;
+  m->playBtn = playGroup.group;
 
-  Object* bottom = Slider(s, canvas, "bottomT", {-456, -456});
+  Slid bottomSlid = Slider(s, canvas, "bottomT", {-456, -456});
+  Object* bottom = bottomSlid.content;
   struct Small {
     const char* name;
     Icon icon;
@@ -146,20 +161,20 @@ void BuildClassicMenu(Scene& s) {
   }
   Button* quit = IconButton(s, bottom, "OnExit", {{1, 0}, {-84, 84}, {112, 112}}, Icon::Exit, "", palette::kDanger);
   OnClick(quit, m, [m] { m->OnBack(); });
-  m->bottomT = bottom;
+  m->bottomT = bottomSlid.group;
 
   // ---- always on top: back, coins, plus ----
-  Object* backGroup = Slider(s, canvas, "backBtn", {0, 256});
-  Button* backB = IconButton(s, backGroup, "OnBack", {{0, 1}, {74, -56}, {104, 84}}, Icon::Back, "");
+  Slid backGroup = Slider(s, canvas, "backBtn", {0, 256});
+  Button* backB = IconButton(s, backGroup.content, "OnBack", {{0, 1}, {74, -56}, {104, 84}}, Icon::Back, "");
   OnClick(backB, m, [m] { m->OnBack(); });
-  m->backBtn = backGroup;
+  m->backBtn = backGroup.group;
 
   m->coins = BalanceBox(s, canvas, "coinBox", "coins", {{1, 1}, {-140, -52}, {230, 64}}, Icon::Coin);
-  Object* plusGroup = Slider(s, canvas, "plusBtn", {0, 256});
-  Button* plus = IconButton(s, plusGroup, "OnShopPlus", {{1, 1}, {-294, -52}, {64, 64}}, Icon::Plus, "",
+  Slid plusGroup = Slider(s, canvas, "plusBtn", {0, 256});
+  Button* plus = IconButton(s, plusGroup.content, "OnShopPlus", {{1, 1}, {-294, -52}, {64, 64}}, Icon::Plus, "",
                             palette::kGood);
   OnClick(plus, m, [m] { m->OnShop(); });
-  m->plusBtn = plusGroup;
+  m->plusBtn = plusGroup.group;
 
   // ---- settings ----
   Image* settings = RoundPanel(s, canvas, "settingsObj", {{0.5f, 0.5f}, {0, -20}, {760, 520}}, menucolors::kDark);
@@ -184,11 +199,8 @@ void BuildClassicMenu(Scene& s) {
   m->settingsObj = st;
 
   // ---- level selection ----
-  Object* ls = Slider(s, canvas, "panel_LS", {1024, 0});
-  Object* lsContent = Group(s, ls, "content");
-  auto* hide = ls->AddComponent<AwayHide>();
-  hide->content = lsContent;
-  hide->beyond = 700;
+  Slid lsSlid = Slider(s, canvas, "panel_LS", {1024, 0});
+  Object* lsContent = lsSlid.content;
   Image* lsCard = RoundPanel(s, lsContent, "levels", {{0.5f, 0.5f}, {0, -40}, {1040, 540}}, menucolors::kDark);
   MakeText(s, lsCard->gameObject, "title", {{0.5f, 1}, {0, -42}, {800, 56}}, "Choose a level", 40,
            TextAnchor::MiddleCenter, palette::kAccent)->bold = true;
@@ -222,28 +234,31 @@ void BuildClassicMenu(Scene& s) {
       lb->stars.push_back(star->gameObject);
     }
   }
-  m->panel_LS = ls;
+  m->panel_LS = lsSlid.group;
 
   // ---- locomotive selection ----
-  Object* feature = Slider(s, canvas, "featurePanel_TS", {-500, 0});
+  Slid featureSlid = Slider(s, canvas, "featurePanel_TS", {-500, 0});
+  Object* feature = featureSlid.content;
   Image* stats = RoundPanel(s, feature, "stats", {{0, 0.5f}, {230, -40}, {400, 250}}, menucolors::kDark);
   MakeText(s, stats->gameObject, "title", {{0.5f, 1}, {0, -34}, {360, 40}}, "Statistics", 30, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
   m->trainspeedTxt = StatRow(s, stats->gameObject, "Top speed", "trainspeedTxt", -90);
   m->trainGuageTxt = StatRow(s, stats->gameObject, "Gauge", "trainGuageTxt", -140);
   m->trainHandlingTxt = StatRow(s, stats->gameObject, "Handling", "trainHandlingTxt", -190);
-  m->featurePanel_TS = feature;
+  m->featurePanel_TS = featureSlid.group;
 
-  Object* left = Slider(s, canvas, "leftFPanelT_TS", {-256, 0});
+  Slid leftSlid = Slider(s, canvas, "leftFPanelT_TS", {-256, 0});
+  Object* left = leftSlid.content;
   Image* plate = RoundPanel(s, left, "namePlate", {{0, 1}, {128, -170}, {216, 92}}, palette::kAccentDark);
   auto* np = plate->gameObject->AddComponent<ClassicNamePlate>();
   np->name = MakeText(s, plate->gameObject, "trainName", {{0.5f, 1}, {0, -32}, {200, 40}}, "", 30);
   np->name->bold = true;
   np->number = MakeText(s, plate->gameObject, "trainNumber", {{0.5f, 0}, {0, 24}, {200, 28}}, "", 18,
                         TextAnchor::MiddleCenter, palette::kText);
-  m->leftFPanelT_TS = left;
+  m->leftFPanelT_TS = leftSlid.group;
 
-  Object* bar = Slider(s, canvas, "playT_Ts", {0, -256});
+  Slid barSlid = Slider(s, canvas, "playT_Ts", {0, -256});
+  Object* bar = barSlid.content;
   Button* select = IconButton(s, bar, "train_UnlockBtn", {{0.5f, 0}, {0, 80}, {340, 104}}, Icon::Play, "PLAY",
                               menucolors::kPlay, 46);
   OnClick(select, m, [m] { m->OnTrainSelect(); });
@@ -270,7 +285,7 @@ void BuildClassicMenu(Scene& s) {
   signIn->gameObject->AddComponent<SceneLink>()->scene = "SignIn";
   signIn->gameObject->SetActive(false);
   m->signInGoogle = signIn->gameObject;
-  m->playT_Ts = bar;
+  m->playT_Ts = barSlid.group;
 
   Button* pre = IconButton(s, canvas, "preTrain_TS", {{0.5f, 0.5f}, {-130, 10}, {96, 96}}, Icon::Prev, "",
                            palette::kPanelLight);

@@ -91,11 +91,13 @@ void BuildPagesMenu(Scene& s) {
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = 50;
   cam->farClip = 600;
+  camObj->AddComponent<KeepWideView>()->baseFieldOfView = 50;
   auto* camAnim = camObj->AddComponent<Animator>();
   auto* swing = camObj->AddComponent<CameraSwing>();
   swing->anim = camAnim;
-  swing->pagePosition = back.overview->localPosition;
-  swing->pageEuler = back.overviewEuler;
+  // The page view stands back from the turntable so the title and buttons frame the locomotive.
+  swing->pagePosition = back.stands[1]->localPosition + Vec3{0, 4.6f, -21};
+  swing->pageEuler = {9, 0, 0};
   swing->trainPosition = back.stops[1]->localPosition;
   swing->trainEuler = back.closeEuler;
   camObj->localPosition = swing->pagePosition;
@@ -116,7 +118,7 @@ void BuildPagesMenu(Scene& s) {
 
   // ---- main page ----
   Object* titleObj = s.CreateObject("title", canvas);
-  Layout(titleObj, {{0.5f, 1}, {0, -150}, {900, 200}});
+  Layout(titleObj, {{0.5f, 1}, {0, -118}, {900, 190}});
   Image* titleBack = titleObj->AddComponent<Image>();
   titleBack->color = {0, 0, 0, 0};
   titleBack->raycastTarget = false;
@@ -134,16 +136,16 @@ void BuildPagesMenu(Scene& s) {
   Stretch(tagBack->gameObject->Find("text"));
   pc->title = Animated(titleBack, {0, 320}, 0.6f);
 
-  Image* playGroup = MakePanel(s, canvas, "playbtn", {{0.5f, 0}, {0, 200}, {760, 300}}, {0, 0, 0, 0});
+  Image* playGroup = MakePanel(s, canvas, "playbtn", {{0.5f, 0}, {0, 140}, {760, 280}}, {0, 0, 0, 0});
   playGroup->raycastTarget = false;
-  Button* play = IconButton(s, playGroup->gameObject, "OnPlayBtn", {{0.5f, 1}, {0, -70}, {400, 124}}, Icon::Play,
+  Button* play = IconButton(s, playGroup->gameObject, "OnPlayBtn", {{0.5f, 1}, {0, -62}, {380, 116}}, Icon::Play,
                             "PLAY", menucolors::kPlay, 56);
   play->gameObject->AddComponent<Pulse>()->amount = 0.03f;
   OnClick(play, pc, [pc] { pc->OnPlayBtn(); });
-  Button* ghost = IconButton(s, playGroup->gameObject, "OnPlayModeZero", {{0.5f, 0}, {-90, 60}, {340, 88}},
+  Button* ghost = IconButton(s, playGroup->gameObject, "OnPlayModeZero", {{0.5f, 0}, {-70, 50}, {320, 84}},
                              Icon::Ghost, "Ghost hunt", menucolors::kPurple, 32);
   OnClick(ghost, pc, [pc] { pc->OnPlayModeZero(); });
-  Button* quit = IconButton(s, playGroup->gameObject, "OnExitPage", {{0.5f, 0}, {150, 60}, {100, 88}}, Icon::Exit, "",
+  Button* quit = IconButton(s, playGroup->gameObject, "OnExitPage", {{0.5f, 0}, {150, 50}, {96, 84}}, Icon::Exit, "",
                             palette::kDanger);
   OnClick(quit, pc, [pc] { pc->OnExitPage(); });
   pc->playbtn = Animated(playGroup, {0, -520}, 1, 0.12f);
@@ -177,7 +179,7 @@ void BuildPagesMenu(Scene& s) {
       look->stars.emplace_back(star->gameObject);
     }
   }
-  pc->levelselPanle = Animated(lsPanel, {0, -760}, 0.8f, 0, 0.4f);
+  pc->levelselPanle = Animated(lsPanel, {0, -2400}, 0.8f, 0, 0.4f);
   pc->homeLSBtn = AnimatedButton(s, canvas, "OnLevelSelectionBack", {{0, 1}, {74, -56}, {104, 84}}, Icon::Home, "",
                                  palette::kAccent, {-260, 0});
   OnClick(ButtonOf(pc->homeLSBtn), pc, [pc] { pc->OnLevelSelectionBack(); });
@@ -307,7 +309,7 @@ void BuildPagesMenu(Scene& s) {
 #endif
   pc->soundSetBtn = Animated(soundHolder, {0, 0}, 0, 0.08f, 0.3f);
   pc->moreSetBtn = AnimatedButton(s, canvas, "OnMoreGameSet", {{0.5f, 0.5f}, {0, -180}, {280, 76}}, Icon::More,
-                                  "More games", palette::kPanelLight, {0, -500}, 0.1f, 28);
+                                  "More games", palette::kPanelLight, {0, -2400}, 0.1f, 28);
   OnClick(ButtonOf(pc->moreSetBtn), pc, [pc] { pc->OnMoreGame(); });
   pc->backSetBtn = AnimatedButton(s, canvas, "OnSettingBack", {{0, 1}, {74, -56}, {104, 84}}, Icon::Back, "",
                                   palette::kAccent, {-260, 0});
@@ -330,7 +332,7 @@ void BuildPagesMenu(Scene& s) {
 
   Image* middle = RoundPanel(s, canvas, "storeMiddlePanel", {{0.5f, 0.5f}, {0, -50}, {980, 440}}, menucolors::kDark);
   Object* mid = middle->gameObject;
-  pc->storeMiddlePanel = Animated(middle, {0, -700}, 0.8f, 0.05f, 0.4f);
+  pc->storeMiddlePanel = Animated(middle, {0, -2400}, 0.8f, 0.05f, 0.4f);
   struct Item {
     const char* name;
     Icon icon;
