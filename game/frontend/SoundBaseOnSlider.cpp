@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -21,10 +22,17 @@ void SoundBaseOnSlider::ChangeOfVolue() {
 }
 
 void MasterVolumeSlider::Awake() {
+  ApplyStoredVolume();
   if (!volumeSlider) return;
   engine::Slider* s = volumeSlider.Get();
   s->SetValueWithoutNotify(s->MinValue() + StoredVolume() * (s->MaxValue() - s->MinValue()));
   s->onValueChanged.AddListener(this, &MasterVolumeSlider::OnVolumeChanged);
+  ShowPercent();
+}
+
+void MasterVolumeSlider::ShowPercent() {
+  if (volumeText && volumeSlider)
+    volumeText->text = std::to_string(std::lround(volumeSlider->NormalizedValue() * 100)) + "%";
 }
 
 void MasterVolumeSlider::OnVolumeChanged() {
@@ -32,6 +40,7 @@ void MasterVolumeSlider::OnVolumeChanged() {
   float v = volumeSlider->NormalizedValue();
   StoreVolume(v);
   engine::AudioListener::SetPlayerVolume(v);
+  ShowPercent();
 }
 
 float MasterVolumeSlider::StoredVolume() {

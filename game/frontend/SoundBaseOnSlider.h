@@ -9,6 +9,7 @@
 namespace engine {
 class AudioSource;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -33,6 +34,7 @@ class MasterVolumeSlider : public engine::Component {
   static constexpr const char* kKey = "MasterVolume";  // integer percent, 100 when absent
 
   engine::Ref<engine::Slider> volumeSlider;
+  engine::Ref<engine::Text> volumeText;  // optional: "80%"
 
   // Shows the stored volume and listens to the slider.
   void Awake() override;
@@ -45,6 +47,9 @@ class MasterVolumeSlider : public engine::Component {
   static void ApplyStoredVolume();
 
   LR_METHODS(LR_METHOD(OnVolumeChanged))
+
+ private:
+  void ShowPercent();
 };
 
 }  // namespace game
