@@ -76,7 +76,8 @@ DailyRewardPanelParts BuildDailyRewardPanel(Scene& s, Object* canvas) {
   panel->localScale = {0, 0, 0};
   reward->panel = panel;
 
-  Image* card = MakePanel(s, panel, "card", {{0.5f, 0.5f}, {0, 0}, {900, 470}}, palette::kPanel);
+  // Nearly opaque: the menu behind the dimmed screen should not read through the tiles.
+  Image* card = MakePanel(s, panel, "card", {{0.5f, 0.5f}, {0, 0}, {900, 470}}, {0.10f, 0.13f, 0.18f, 0.98f});
   Object* c = card->gameObject;
   MakeText(s, c, "title", {{0.5f, 1}, {0, -48}, {860, 60}}, "Daily Reward", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;

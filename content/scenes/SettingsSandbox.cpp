@@ -2,7 +2,7 @@
 // controllers. The sound card (music and sound switches, volume slider) can be dragged by its
 // title bar; a stand-in for the menu's music follows the music switch the way the menu's own
 // music does; the daily reward pops up when its stamp is due and the coin label follows a claim;
-// a countdown label shows a free-gift timer in the interface and on a board in the world.
+// a countdown label shows a free-gift timer that starts over by itself when it runs out.
 #include <string>
 
 #include "content/Content.h"
@@ -12,11 +12,9 @@
 #include "content/ui/Widgets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextMesh.h"
 #include "game/frontend/DailyReward.h"
 #include "game/frontend/MusicOnOff.h"
 #include "game/frontend/SubTimer.h"
@@ -49,11 +47,6 @@ class SettingsSandboxController : public Component {
 };
 
 void BuildSettingsSandbox(Scene& s) {
-  Object* camObj = s.CreateObject("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->localPosition = {0, 1.5f, -6};
-  camObj->AddComponent<Camera>();
-
   // The controller first, so its music check runs before the switches' own creation calls.
   Object* ctl = s.CreateObject("SettingsSandboxController");
   auto* music = ctl->AddComponent<AudioSource>();
@@ -71,20 +64,14 @@ void BuildSettingsSandbox(Scene& s) {
   c->coins = MakeText(s, coinBox->gameObject, "coins", {{0.5f, 0.5f}, {0, 0}, {200, 48}}, "0", 30,
                       TextAnchor::MiddleCenter, palette::kAccent);
 
-  BuildSoundSettings(s, canvas, {{0.5f, 0.5f}, {-250, 0}, {520, 420}});
+  BuildSoundSettings(s, canvas, {{0.5f, 0.5f}, {-250, 0}, {520, 360}});
 
-  // A free-gift countdown, in the interface and on a board in the world.
+  // A free-gift countdown that starts over by itself.
   Image* giftBox = MakePanel(s, canvas, "giftBox", {{0.5f, 0.5f}, {330, 0}, {420, 160}}, palette::kPanel);
   MakeText(s, giftBox->gameObject, "giftTitle", {{0.5f, 1}, {0, -34}, {400, 40}}, "Free gift", 30,
            TextAnchor::MiddleCenter, palette::kText);
   Text* giftText = MakeText(s, giftBox->gameObject, "timeTextUI", {{0.5f, 0}, {0, 50}, {400, 48}}, "", 34,
                             TextAnchor::MiddleCenter, palette::kAccent);
-  Object* board = s.CreateObject("giftBoard");
-  board->localPosition = {0, 0.2f, 0};
-  auto* mesh = board->AddComponent<TextMesh>();
-  mesh->anchor = TextAnchor::MiddleCenter;
-  mesh->characterSize = 0.05f;
-  mesh->color = palette::kAccent;
   Object* gift = s.CreateObject("giftTimer");
   auto* timer = gift->AddComponent<game::SubTimer>();
   timer->prefString = "FreeCoinsNextTime";
@@ -95,7 +82,6 @@ void BuildSettingsSandbox(Scene& s) {
   timer->updateDelay = 1;
   timer->shouldContinuToNextTime = true;
   timer->timeTextUI = giftText;
-  timer->timeText = {mesh};
 
   BuildDailyRewardPanel(s, canvas);
 }
