@@ -23,7 +23,12 @@ struct DailyRewardPanelParts {
   game::SubTimer* timer = nullptr;
 };
 
-// Builds the reward on `canvas` (a canvas object); its buttons are "claimButton1" .. "claimButton4".
+// Builds the reward on `canvas` (a canvas object), drawn over what the canvas already holds, so
+// build it after the menu's pages. Its buttons are "claimButton1" .. "claimButton4"; the panel
+// object is "panel" under "DailyReward". Nothing else is needed for it to open and pay: it
+// counts down the "DailyReward" stamp itself (absent or unreadable counts as due). A menu
+// controller that shows coins refreshes its label by listening to
+// game::DailyReward::onCoinsChanged (a listener it owns, added in its Awake).
 DailyRewardPanelParts BuildDailyRewardPanel(engine::Scene& s, engine::Object* canvas);
 
 }  // namespace content

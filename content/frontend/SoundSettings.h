@@ -34,7 +34,10 @@ struct SoundSettingsParts {
 };
 
 // The card at `p` under `parent`; dragging stays inside `dragArea` (the parent's rectangle when
-// null).
+// null). Buttons "SwitchMusic" and "SwitchSound", slider "volumeSlider" (0..100, stored as the
+// integer "MasterVolume"). The menu controller applies the music switch to its own music by
+// listening to game::MusicOnOff::onMusicChecked (a listener it owns, added in its Awake, before
+// the card's own creation calls run if its music is to be right on the first frame).
 SoundSettingsParts BuildSoundSettings(engine::Scene& s, engine::Object* parent, const Place& p,
                                       engine::Object* dragArea = nullptr);
 
