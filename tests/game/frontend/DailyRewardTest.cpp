@@ -6,6 +6,7 @@
 #include "content/frontend/DailyRewardPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "game/frontend/SubTimer.h"
 #include "game/state/GameData.h"
 
@@ -189,6 +190,31 @@ TEST_F(DailyRewardTest, SetDayKeepsDaysBelowFiveAndWrapsTheRest) {
   }
   Prefs::DeleteKey("GameDay");
   EXPECT_EQ(DailyReward::GetDay(), 1);
+}
+
+TEST_F(DailyRewardTest, ADayTileShowsItsDayAmountAndRewardKind) {
+  eng->BeginBatch();
+  Object* tile = eng->CreateObject("tile");
+  auto* sp = tile->AddComponent<game::DailyRewardSP>();
+  sp->dayTxt = eng->CreateObject("day", tile)->AddComponent<Text>();
+  sp->volumeTxt = eng->CreateObject("volume", tile)->AddComponent<Text>();
+  for (int i = 0; i < 3; ++i) {
+    Object* pic = eng->CreateObject("kind" + std::to_string(i), tile);
+    pic->SetActive(false);
+    sp->imageType.push_back(pic->AddComponent<RawImage>());
+  }
+  eng->EndBatch();
+  sp->SetReward(3, "500", 1);
+  EXPECT_EQ(sp->dayTxt->text, "3");
+  EXPECT_EQ(sp->volumeTxt->text, "500");
+  EXPECT_FALSE(sp->imageType[0]->gameObject->ActiveSelf());
+  EXPECT_TRUE(sp->imageType[1]->gameObject->ActiveSelf());
+  EXPECT_FALSE(sp->imageType[2]->gameObject->ActiveSelf());
+  // A kind the tile has no picture for shows none and still writes the texts.
+  for (int kind : {-1, 3}) {
+    sp->SetReward(4, "750", kind);
+    EXPECT_EQ(sp->volumeTxt->text, "750");
+  }
 }
 
 }  // namespace
