@@ -26,5 +26,6 @@ void RegisterTrackSandbox();
 void RegisterInGame();
 void RegisterSplash();
 void RegisterMenu();
+void RegisterSettingsSandbox();
 
 }  // namespace content

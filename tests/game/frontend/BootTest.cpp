@@ -5,17 +5,17 @@
 
 #include "engine/os/OS.h"
 #include "game/frontend/PrefSetUpManager.h"
-#include "tests/game/frontend/FrontendFixture.h"
+#include "tests/game/frontend/MenuFixture.h"
 
 namespace fronttest {
 namespace {
 
 using game::PrefSetUpManager;
 
-struct BootTest : FrontendFixture {
+struct BootTest : MenuFixture {
   void TearDown() override {
     SetNowOverride(std::nullopt);
-    FrontendFixture::TearDown();
+    MenuFixture::TearDown();
   }
   void RunSetUp() {
     Object* o = eng->ActiveScene().CreateObject("prefs");

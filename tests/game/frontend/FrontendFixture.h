@@ -1,94 +1,97 @@
-// The front-end tests run the game's own scenes headless: an engine with every system a run
-// installs, a private in-memory store, the scenes registered, and frames of a fixed 1/60 s.
-// Widgets are driven as the input script drives them (by object name or path).
+// A small menu-side world for the front-end component tests: input, pointer routing and tweens,
+// a private in-memory store, a fixed device clock the test moves by hand, and a canvas to put
+// widgets on. At the default 1280x720 screen one canvas unit is one pixel. Frames last 1/8 s,
+// which adds up exactly, so "after one second" is exactly 8 frames.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "app/Automation.h"
-#include "content/Content.h"
-#include "content/frontend/MenuChoice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/os/OS.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
-#include "game/frontend/Menu.h"
-#include "game/frontend/PagesController.h"
-#include "game/frontend/SignInPage.h"
-#include "game/state/GameData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "packages/tween/TweenSystem.h"
 
-namespace fronttest {
+namespace frontendtest {
 
 using namespace engine;
-using game::GameData;
+
+// Counts the messages a timer sends to its object.
+class GainCounter : public Component {
+  LR_COMPONENT(GainCounter)
+ public:
+  int gains = 0;
+  void GainSomethingByTime() { ++gains; }
+  LR_METHODS(LR_METHOD(GainSomethingByTime))
+};
 
 struct FrontendFixture : ::testing::Test {
   std::unique_ptr<Store> store;
   std::unique_ptr<Engine> eng;
-  static constexpr double kDt = 1.0 / 60.0;
+  EventSystem* es = nullptr;
+  DateTime clock{2030, 6, 15, 12, 0, 0};
 
-  void SetUp() override { Fresh(); }
+  void SetUp() override {
+    store = Store::OpenInMemory();
+    Prefs::SetCurrent(store.get());
+    SetDateTimeLocale("C");
+    SetNowOverride(clock);
+    ClearLog();
+    eng = std::make_unique<Engine>();
+    eng->AddSystem(std::make_unique<InputSystem>());
+    es = eng->AddSystem(std::make_unique<EventSystem>());
+    eng->AddSystem(std::make_unique<tween::TweenSystem>());
+    AudioListener::SetVolume(1);
+    AudioListener::SetPlayerVolume(1);
+  }
   void TearDown() override {
     eng.reset();
+    SetNowOverride(std::nullopt);
+    SetDateTimeLocale("");
+    AudioListener::SetPlayerVolume(1);
     Prefs::SetCurrent(nullptr);
   }
-  // A new run of the program: new engine, statics of the menus back to a new run's values, and
-  // (unless keepStore) an empty store.
-  void Fresh(bool keepStore = false) {
-    eng.reset();
-    if (!keepStore || !store) store = Store::OpenInMemory();
-    Prefs::SetCurrent(store.get());
-    ClearLog();
-    SetLogEcho(false);
-    content::RegisterAll();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    game::Menu::countSBig = 0;
-    game::PagesController::adsCount = 0;
+
+  void Step(int frames = 1, double dt = 0.125) {
+    for (int i = 0; i < frames; ++i) eng->Step(dt);
   }
-  void Load(const std::string& scene) {
-    ASSERT_TRUE(eng->LoadSceneNow(scene)) << scene;
-    eng->Step(kDt);
+  // Moves the device clock (the frame clock is separate and moves only with Step).
+  void AdvanceClock(long long seconds) {
+    clock = AddSeconds(clock, seconds);
+    SetNowOverride(clock);
   }
-  void Run(double seconds) {
-    for (long i = 0, n = static_cast<long>(seconds / kDt + 0.5); i < n; ++i) eng->Step(kDt);
+  std::string StampIn(long long seconds) const { return FormatDateTime(AddSeconds(clock, seconds)); }
+  long long SecondsUntilStored(const std::string& key) const {
+    auto t = ParseDateTime(Prefs::GetString(key));
+    return t ? SecondsBetween(clock, *t) : -999999;
   }
-  Object* Find(const std::string& path) { return app::FindForScript(path); }
-  void Tap(const std::string& path) {
-    Object* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    std::string why;
-    ASSERT_TRUE(app::TapObject(o, why)) << path << ": " << why;
-    // The press is routed on the next frame and the release, which clicks, on the one after.
-    eng->Step(kDt);
-    eng->Step(kDt);
+  int LogCount(const std::string& fragment) const {
+    int n = 0;
+    for (const auto& l : LogLines())
+      if (l.find(fragment) != std::string::npos) ++n;
+    return n;
   }
-  void Key(const std::string& name) {
-    ASSERT_TRUE(app::PressKey(name, true));
-    eng->Step(kDt);
-    app::PressKey(name, false);
-    eng->Step(kDt);
+
+  Object* MakeCanvas() {
+    Object* o = eng->CreateObject("Canvas");
+    o->AddComponent<Canvas>();
+    return o;
   }
-  bool Shown(const std::string& path) {
-    Object* o = Find(path);
-    return o && o->ActiveInHierarchy();
-  }
-  std::string SceneName() { return eng->ActiveScene().Name(); }
-  // Steps until the scene is asked for (or loaded); the seconds that took, or -1 past the limit.
-  double RunUntilScene(const std::string& scene, double limit) {
-    for (double t = 0; t <= limit; t += kDt) {
-      if (eng->PendingScene() == scene || SceneName() == scene) return t;
-      eng->Step(kDt);
-    }
-    return -1;
-  }
-  std::string TextOf(const std::string& path) {
-    std::string t;
-    app::ReadText(Find(path), t);
-    return t;
+  Object* MakeRect(const std::string& name, Object* parent, Vec2 center, Vec2 size) {
+    Object* o = eng->CreateObject(name, parent);
+    RectTransform* rt = RectTransform::Of(o);
+    rt->anchoredPosition = center;
+    rt->sizeDelta = size;
+    return o;
   }
 };
 
-}  // namespace fronttest
+}  // namespace frontendtest

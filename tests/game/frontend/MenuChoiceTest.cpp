@@ -3,24 +3,24 @@
 #include <fstream>
 
 #include "content/frontend/MenuChoice.h"
-#include "tests/game/frontend/FrontendFixture.h"
+#include "tests/game/frontend/MenuFixture.h"
 
 namespace fronttest {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct MenuChoiceTest : FrontendFixture {
+struct MenuChoiceTest : MenuFixture {
   fs::path dir;
   void SetUp() override {
-    FrontendFixture::SetUp();
+    MenuFixture::SetUp();
     dir = fs::temp_directory_path() / ("lr-menuchoice-" + std::to_string(::getpid()));
     fs::create_directories(dir);
   }
   void TearDown() override {
     content::SetMenuOverride(std::nullopt);
     fs::remove_all(dir);
-    FrontendFixture::TearDown();
+    MenuFixture::TearDown();
   }
   std::string Write(const std::string& text) {
     fs::path p = dir / "settings.json";

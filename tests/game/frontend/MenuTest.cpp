@@ -5,14 +5,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/frontend/LevelButton.h"
-#include "tests/game/frontend/FrontendFixture.h"
+#include "tests/game/frontend/MenuFixture.h"
 
 namespace fronttest {
 namespace {
 
 using game::Menu;
 
-struct MenuTest : FrontendFixture {
+struct MenuTest : MenuFixture {
   Menu* m = nullptr;
   void Open() {
     Load("MenuClassic");

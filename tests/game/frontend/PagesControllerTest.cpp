@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "tests/game/frontend/FrontendFixture.h"
+#include "tests/game/frontend/MenuFixture.h"
 
 namespace fronttest {
 namespace {
@@ -22,7 +22,7 @@ class AdControllerProbe : public Component {
 };
 int AdControllerProbe::bigAds = 0;
 
-struct PagesTest : FrontendFixture {
+struct PagesTest : MenuFixture {
   PagesController* pc = nullptr;
   void Open() {
     Load("MenuPages");

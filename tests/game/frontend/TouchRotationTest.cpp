@@ -7,7 +7,7 @@
 #include "game/world/InputControllerMobile.h"
 #include "game/world/RotationController.h"
 #include "packages/touch/TouchArea.h"
-#include "tests/game/frontend/FrontendFixture.h"
+#include "tests/game/frontend/MenuFixture.h"
 
 namespace fronttest {
 namespace {
@@ -15,11 +15,11 @@ namespace {
 using game::InputControllerMobile;
 using game::RotationController;
 
-struct RotationTest : FrontendFixture {
+struct RotationTest : MenuFixture {
   Object* model = nullptr;
   RotationController* rc = nullptr;
   void SetUp() override {
-    FrontendFixture::SetUp();
+    MenuFixture::SetUp();
     // Nothing on screen: the touch area must not be covered by a widget.
     Engine::RegisterScene("EmptyStage", [](Scene&) {});
     Load("EmptyStage");
@@ -30,7 +30,7 @@ struct RotationTest : FrontendFixture {
   }
   void TearDown() override {
     Time::SetScale(1);
-    FrontendFixture::TearDown();
+    MenuFixture::TearDown();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) eng->Step(kDt);
