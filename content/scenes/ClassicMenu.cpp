@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 
 #include "content/frontend/Art.h"
+#include "content/frontend/DailyRewardPanel.h"
 #include "content/frontend/Kit.h"
 #include "content/frontend/MenuMotion.h"
+#include "content/frontend/SoundSettings.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -21,14 +23,6 @@
 #include "game/frontend/MenuKeys.h"
 #include "packages/touch/TouchArea.h"
 
-#if __has_include("content/frontend/SoundSettings.h")
-#include "content/frontend/SoundSettings.h"
-#define LR_HAVE_SOUND_CARD 1
-#endif
-#if __has_include("content/frontend/DailyRewardPanel.h")
-#include "content/frontend/DailyRewardPanel.h"
-#define LR_HAVE_DAILY_REWARD 1
-#endif
 
 using namespace engine;
 
@@ -182,11 +176,7 @@ void BuildClassicMenu(Scene& s) {
   Object* st = settings->gameObject;
   MakeText(s, st, "title", {{0.5f, 1}, {0, -50}, {600, 60}}, "Settings", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
-#ifdef LR_HAVE_SOUND_CARD
   BuildSoundSettings(s, st, {{0.5f, 0.5f}, {0, 20}, {520, 250}});
-#else
-  MakeText(s, st, "soundNote", {{0.5f, 0.5f}, {0, 30}, {600, 120}}, "Music and sound: On", 30);
-#endif
   Button* rate = IconButton(s, st, "OnRateSettings", {{0.5f, 0}, {-235, 70}, {210, 72}}, Icon::Star, "Rate",
                             palette::kPanelLight, 28);
   OnClick(rate, m, [m] { m->OnRate(); });
@@ -342,9 +332,7 @@ void BuildClassicMenu(Scene& s) {
   m->panelT_Store = so;
 
   // ---- daily reward (its own panel opens itself when the day's reward is due) ----
-#ifdef LR_HAVE_DAILY_REWARD
   BuildDailyRewardPanel(s, canvas);
-#endif
 
   // ---- pop-ups ----
   Image* fade = FadeCover(s, canvas, "fadeObj_Popups");

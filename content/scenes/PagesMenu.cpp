@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include "content/frontend/Art.h"
+#include "content/frontend/DailyRewardPanel.h"
 #include "content/frontend/Kit.h"
 #include "content/frontend/MenuMotion.h"
+#include "content/frontend/SoundSettings.h"
 #include "content/models/Locomotives.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/anim/Animator.h"
@@ -21,14 +23,6 @@
 #include "game/frontend/PagesController.h"
 #include "game/state/GameData.h"
 
-#if __has_include("content/frontend/SoundSettings.h")
-#include "content/frontend/SoundSettings.h"
-#define LR_HAVE_SOUND_CARD 1
-#endif
-#if __has_include("content/frontend/DailyRewardPanel.h")
-#include "content/frontend/DailyRewardPanel.h"
-#define LR_HAVE_DAILY_REWARD 1
-#endif
 
 using namespace engine;
 
@@ -301,12 +295,7 @@ void BuildPagesMenu(Scene& s) {
   pc->panelSet = Animated(setPanel, {0, 0}, 0, 0, 0.3f);
   Image* soundHolder = MakePanel(s, canvas, "soundSetBtn", {{0.5f, 0.5f}, {0, 20}, {540, 260}}, {0, 0, 0, 0});
   soundHolder->raycastTarget = false;
-#ifdef LR_HAVE_SOUND_CARD
   BuildSoundSettings(s, soundHolder->gameObject, {{0.5f, 0.5f}, {0, 0}, {520, 250}});
-#else
-  MakeText(s, soundHolder->gameObject, "soundNote", {}, "Music and sound: On", 30);
-  Stretch(soundHolder->gameObject->Find("soundNote"));
-#endif
   pc->soundSetBtn = Animated(soundHolder, {0, 0}, 0, 0.08f, 0.3f);
   pc->moreSetBtn = AnimatedButton(s, canvas, "OnMoreGameSet", {{0.5f, 0.5f}, {0, -180}, {280, 76}}, Icon::More,
                                   "More games", palette::kPanelLight, {0, -2400}, 0.1f, 28);
@@ -379,9 +368,7 @@ void BuildPagesMenu(Scene& s) {
   pc->preBtn.transform->SetActive(false);
 
   // ---- daily reward ----
-#ifdef LR_HAVE_DAILY_REWARD
   BuildDailyRewardPanel(s, canvas);
-#endif
 
   // ---- panels over the pages ----
   Image* locked = PopupCard(s, canvas, "UnlockLevelMessagePanel", Icon::Lock, "Level locked",

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
+#include "game/frontend/DailyReward.h"
 #include "game/frontend/LevelButton.h"
 #include "game/frontend/Services.h"
 #include "game/state/GameData.h"
@@ -46,6 +47,8 @@ void Menu::Awake() {
   AudioListener::SetVolume(1);
   instance = this;
   HideBanner();
+  // The daily reward pays coins behind the menu's back; the label follows.
+  DailyReward::onCoinsChanged.AddListener(this, &Menu::RefreshCoins);
 }
 
 void Menu::Start() {

@@ -105,9 +105,9 @@ TEST_F(MenuFlowE2ETest, BothMenusReachALevelAndComeBackWhereTheMarkerSays) {
     const char* mainPage;
   };
   const Flow flows[] = {
-      {"pages", "at 5 tap OnPlayBtn\nat 6.5 tap Level1\nat 8 key Right\nat 8.5 key Left\nat 9 key Enter\n",
+      {"pages", "at 4.8 tap claimButton1\nat 5.4 tap OnPlayBtn\nat 6.5 tap Level1\nat 8 key Right\nat 8.5 key Left\nat 9 key Enter\n",
        {"Menu", "Sel", "Train"}, "Train", "Menu"},
-      {"classic", "at 5 tap OnPlay\nat 6.5 tap Level1\nat 8 key Right\nat 8.7 key Left\nat 9.4 key Enter\n",
+      {"classic", "at 4.8 tap claimButton1\nat 5.4 tap OnPlay\nat 6.5 tap Level1\nat 8 key Right\nat 8.7 key Left\nat 9.4 key Enter\n",
        {"Menu", "LevelSelection", "TrainSelection"}, "TrainSelection", "Menu"},
   };
   for (const Flow& f : flows) {
@@ -122,6 +122,7 @@ TEST_F(MenuFlowE2ETest, BothMenusReachALevelAndComeBackWhereTheMarkerSays) {
     EXPECT_EQ(d["store"]["CurrentTrain"], 1) << f.menu;
     EXPECT_EQ(d["store"]["Train1Speed"], 140) << f.menu << ": the level's speedometer range";
     EXPECT_EQ(d["store"]["IsFrom"], "Com") << f.menu << ": the level marks that it started";
+    EXPECT_EQ(d["store"]["Coins"], 100) << f.menu << ": the first day's reward, claimed on the way";
 
     // The level's continue loads the menu with the marker "Com": locomotive selection.
     d = Run({"--menu", f.menu, "--scene", "Menu", "--seconds", "1"});

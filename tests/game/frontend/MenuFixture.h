@@ -12,6 +12,7 @@
 #include "content/frontend/MenuChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/os/OS.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "game/frontend/Menu.h"
@@ -47,6 +48,10 @@ struct MenuFixture : ::testing::Test {
     content::InstallSystems(*eng, true);
     game::Menu::countSBig = 0;
     game::PagesController::adsCount = 0;
+  }
+  // The day's reward is not due: its panel stays closed over the menu.
+  void RewardNotDue() {
+    store->SetString("DailyReward", FormatDateTime(AddSeconds(Now(), 24 * 3600)));
   }
   void Load(const std::string& scene) {
     ASSERT_TRUE(eng->LoadSceneNow(scene)) << scene;

@@ -15,6 +15,7 @@ using game::Menu;
 struct MenuTest : MenuFixture {
   Menu* m = nullptr;
   void Open() {
+    RewardNotDue();
     Load("MenuClassic");
     m = Menu::instance.Get();
     ASSERT_NE(m, nullptr);
@@ -130,6 +131,7 @@ TEST_F(MenuTest, SoundOffMakesNoClickAnyOtherValuePlaysIt) {
   for (const char* sound : {"Off", "On", "", "off"}) {
     Fresh();
     if (*sound) store->SetString("Sound", sound);
+    store->SetInt("OneTimeSoundCheck", 1);  // past the sound switch's own first-start reset
     Open();
     int before = ClickCopies();
     Tap("OnPlay");

@@ -25,6 +25,7 @@ int AdControllerProbe::bigAds = 0;
 struct PagesTest : MenuFixture {
   PagesController* pc = nullptr;
   void Open() {
+    RewardNotDue();
     Load("MenuPages");
     pc = eng->ActiveScene().FindObjectOfType<PagesController>();
     ASSERT_NE(pc, nullptr);
