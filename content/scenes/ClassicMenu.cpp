@@ -171,19 +171,19 @@ void BuildClassicMenu(Scene& s) {
   m->plusBtn = plusGroup.group;
 
   // ---- settings ----
-  Image* settings = RoundPanel(s, canvas, "settingsObj", {{0.5f, 0.5f}, {0, -20}, {760, 520}}, menucolors::kDark);
+  Image* settings = RoundPanel(s, canvas, "settingsObj", {{0.5f, 0.5f}, {0, -30}, {760, 600}}, menucolors::kDark);
   settings->gameObject->localScale = {0, 0, 1};
   Object* st = settings->gameObject;
   MakeText(s, st, "title", {{0.5f, 1}, {0, -50}, {600, 60}}, "Settings", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
-  BuildSoundSettings(s, st, {{0.5f, 0.5f}, {0, 20}, {520, 250}});
-  Button* rate = IconButton(s, st, "OnRateSettings", {{0.5f, 0}, {-235, 70}, {210, 72}}, Icon::Star, "Rate",
+  BuildSoundSettings(s, st, {{0.5f, 0.5f}, {0, 25}, {520, 330}});
+  Button* rate = IconButton(s, st, "OnRateSettings", {{0.5f, 0}, {-235, 58}, {210, 72}}, Icon::Star, "Rate",
                             palette::kPanelLight, 28);
   OnClick(rate, m, [m] { m->OnRate(); });
-  Button* more = IconButton(s, st, "MoreGames", {{0.5f, 0}, {0, 70}, {210, 72}}, Icon::More, "More",
+  Button* more = IconButton(s, st, "MoreGames", {{0.5f, 0}, {0, 58}, {210, 72}}, Icon::More, "More",
                             palette::kPanelLight, 28);
   OnClick(more, m, [m] { m->MoreGames(); });
-  Button* share = IconButton(s, st, "OnShare", {{0.5f, 0}, {235, 70}, {210, 72}}, Icon::Share, "Share",
+  Button* share = IconButton(s, st, "OnShare", {{0.5f, 0}, {235, 58}, {210, 72}}, Icon::Share, "Share",
                              palette::kPanelLight, 28);
   OnClick(share, m, [m] { m->OnShare(); });
   m->settingsObj = st;

@@ -289,15 +289,15 @@ void BuildPagesMenu(Scene& s) {
   pc->buyBottom = Animated(bottom, {0, -320});
 
   // ---- settings ----
-  Image* setPanel = RoundPanel(s, canvas, "panelSet", {{0.5f, 0.5f}, {0, -10}, {720, 500}}, menucolors::kDark);
+  Image* setPanel = RoundPanel(s, canvas, "panelSet", {{0.5f, 0.5f}, {0, -30}, {720, 600}}, menucolors::kDark);
   MakeText(s, setPanel->gameObject, "title", {{0.5f, 1}, {0, -50}, {600, 60}}, "Settings", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
   pc->panelSet = Animated(setPanel, {0, 0}, 0, 0, 0.3f);
-  Image* soundHolder = MakePanel(s, canvas, "soundSetBtn", {{0.5f, 0.5f}, {0, 20}, {540, 260}}, {0, 0, 0, 0});
+  Image* soundHolder = MakePanel(s, canvas, "soundSetBtn", {{0.5f, 0.5f}, {0, -5}, {540, 340}}, {0, 0, 0, 0});
   soundHolder->raycastTarget = false;
-  BuildSoundSettings(s, soundHolder->gameObject, {{0.5f, 0.5f}, {0, 0}, {520, 250}});
+  BuildSoundSettings(s, soundHolder->gameObject, {{0.5f, 0.5f}, {0, 0}, {520, 330}});
   pc->soundSetBtn = Animated(soundHolder, {0, 0}, 0, 0.08f, 0.3f);
-  pc->moreSetBtn = AnimatedButton(s, canvas, "OnMoreGameSet", {{0.5f, 0.5f}, {0, -180}, {280, 76}}, Icon::More,
+  pc->moreSetBtn = AnimatedButton(s, canvas, "OnMoreGameSet", {{0.5f, 0.5f}, {0, -250}, {280, 72}}, Icon::More,
                                   "More games", palette::kPanelLight, {0, -2400}, 0.1f, 28);
   OnClick(ButtonOf(pc->moreSetBtn), pc, [pc] { pc->OnMoreGame(); });
   pc->backSetBtn = AnimatedButton(s, canvas, "OnSettingBack", {{0, 1}, {74, -56}, {104, 84}}, Icon::Back, "",
