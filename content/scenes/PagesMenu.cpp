@@ -136,12 +136,15 @@ void BuildPagesMenu(Scene& s) {
                             "PLAY", menucolors::kPlay, 56);
   play->gameObject->AddComponent<Pulse>()->amount = 0.03f;
   OnClick(play, pc, [pc] { pc->OnPlayBtn(); });
-  Button* ghost = IconButton(s, playGroup->gameObject, "OnPlayModeZero", {{0.5f, 0}, {-70, 50}, {320, 84}},
+  Button* ghost = IconButton(s, playGroup->gameObject, "OnPlayModeZero", {{0.5f, 0}, {-40, 50}, {320, 84}},
                              Icon::Ghost, "Ghost hunt", menucolors::kPurple, 32);
   OnClick(ghost, pc, [pc] { pc->OnPlayModeZero(); });
-  Button* quit = IconButton(s, playGroup->gameObject, "OnExitPage", {{0.5f, 0}, {150, 50}, {96, 84}}, Icon::Exit, "",
+  Button* quit = IconButton(s, playGroup->gameObject, "OnExitPage", {{0.5f, 0}, {180, 50}, {96, 84}}, Icon::Exit, "",
                             palette::kDanger);
   OnClick(quit, pc, [pc] { pc->OnExitPage(); });
+  Button* signIn = IconButton(s, playGroup->gameObject, "OnSignIn", {{0.5f, 0}, {-260, 50}, {96, 84}}, Icon::Trophy,
+                              "", menucolors::kBlue);
+  signIn->gameObject->AddComponent<SceneLink>()->scene = "SignIn";
   pc->playbtn = Animated(playGroup, {0, -520}, 1, 0.12f);
 
   // ---- level selection ----

@@ -48,9 +48,9 @@ void BuildSignIn(Scene& s) {
   Stretch(back);
   auto* raw = back->AddComponent<RawImage>();
   raw->texture = SplashPicture();
-  raw->color = {0.55f, 0.55f, 0.6f, 1};
+  raw->color = {0.40f, 0.40f, 0.46f, 1};
 
-  Image* panel = RoundPanel(s, canvas, "signInPanel", {{0.5f, 0.5f}, {0, -40}, {640, 380}}, menucolors::kDark);
+  Image* panel = RoundPanel(s, canvas, "signInPanel", {{0.5f, 0.5f}, {0, -40}, {640, 380}}, {0.09f, 0.11f, 0.16f, 0.97f});
   Object* p = panel->gameObject;
   MakeText(s, p, "title", {{0.5f, 1}, {0, -56}, {600, 60}}, "Sign in", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
