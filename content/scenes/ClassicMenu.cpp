@@ -91,6 +91,8 @@ void BuildClassicMenu(Scene& s) {
   canvas->AddComponent<FitCanvas>();
 
   Object* ctl = s.CreateObject("Menu");
+  // The music first, so the menu finds it at its creation.
+  AddMenuMusic(ctl, false);
   auto* m = ctl->AddComponent<game::Menu>();
   m->camObj = camObj;
   m->defualtPoint = back.overview;

@@ -6,7 +6,11 @@
 #include "content/frontend/MenuChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "content/sounds/Music.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/store/Prefs.h"
 #include "game/frontend/Menu.h"
+#include "game/frontend/MusicOnOff.h"
 #include "game/frontend/PagesController.h"
 
 using namespace engine;
@@ -32,7 +36,29 @@ class MenuPageLog : public Component {
   std::string last_;
 };
 
+// The page controller's menu music follows the music switch as the classic menu's does.
+class MenuMusic : public Component {
+  LR_COMPONENT(MenuMusic)
+ public:
+  void Awake() override {
+    Check();
+    game::MusicOnOff::onMusicChecked.AddListener(this, &MenuMusic::Check);
+  }
+  void Check() {
+    if (auto* a = GetComponent<AudioSource>()) a->SetVolume(Prefs::GetString("Music") != "Off" ? 1.0f : 0.0f);
+  }
+};
+
 }  // namespace
+
+void AddMenuMusic(Object* controller, bool follow) {
+  static std::shared_ptr<AudioClip> clip = MakeMusicLoop();
+  auto* a = controller->AddComponent<AudioSource>();
+  a->clip = clip;
+  a->loop = true;
+  a->playOnAwake = true;
+  if (follow) controller->AddComponent<MenuMusic>();
+}
 
 const char* LocomotiveName(int n) {
   static constexpr const char* kNames[] = {"",         "Old Faithful", "Blue Moon",  "Starlight", "Red Pilot",

@@ -27,6 +27,11 @@ MenuBackdrop BuildMenuBackdrop(engine::Scene& s, bool onePerStop);
 void BuildClassicMenu(engine::Scene& s);
 void BuildPagesMenu(engine::Scene& s);
 
+// The menu music on a controller's object: the looping background clip (made once per run).
+// With follow set, a small component keeps its volume on the stored "Music" switch; the classic
+// menu does that itself.
+void AddMenuMusic(engine::Object* controller, bool follow);
+
 // A short name per locomotive for the menus' name plates.
 const char* LocomotiveName(int n);
 

@@ -101,6 +101,7 @@ void BuildPagesMenu(Scene& s) {
   canvas->AddComponent<FitCanvas>();
 
   Object* ctl = s.CreateObject("PagesController");
+  AddMenuMusic(ctl, true);
   auto* pc = ctl->AddComponent<game::PagesController>();
   ctl->AddComponent<game::MenuKeys>()->pages = pc;
   pc->camera = camAnim;

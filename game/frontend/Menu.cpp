@@ -1,12 +1,14 @@
 #include "game/frontend/Menu.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
 #include "game/frontend/DailyReward.h"
 #include "game/frontend/LevelButton.h"
+#include "game/frontend/MusicOnOff.h"
 #include "game/frontend/Services.h"
 #include "game/state/GameData.h"
 #include "packages/tween/Tween.h"
@@ -45,6 +47,8 @@ int Menu::ShownTrain(int stored) { return stored >= 1 && stored <= kLastTrain ? 
 void Menu::Awake() {
   currentTrain = ShownTrain(GameData::GetCurrentTrainNo());
   AudioListener::SetVolume(1);
+  CheckBgMusic();
+  MusicOnOff::onMusicChecked.AddListener(this, &Menu::CheckBgMusic);
   instance = this;
   HideBanner();
   // The daily reward pays coins behind the menu's back; the label follows.
@@ -72,6 +76,10 @@ void Menu::Start() {
 
 void Menu::Update() {
   if (Input::GetKeyDown(KeyCode::Escape)) OnBack();
+}
+
+void Menu::CheckBgMusic() {
+  if (auto* music = GetComponent<AudioSource>()) music->SetVolume(Prefs::GetString("Music") != "Off" ? 1.0f : 0.0f);
 }
 
 bool Menu::isClickable() {

@@ -27,7 +27,8 @@ class Menu : public engine::Component {
              LR_METHOD(OnSettingsClick), LR_METHOD(OnShop), LR_METHOD(OnShopByPopUp),
              LR_METHOD(OnExitGame), LR_METHOD(CheckTrainsLock), LR_METHOD(OnNextTrain),
              LR_METHOD(OnPreTrain), LR_METHOD(OnTrainBuy), LR_METHOD(OnWatchToUnlock),
-             LR_METHOD(OnTrainSelect), LR_METHOD(OnCallBackVideo), LR_METHOD(OnWatchToUnlockLevel))
+             LR_METHOD(OnTrainSelect), LR_METHOD(OnCallBackVideo), LR_METHOD(OnWatchToUnlockLevel),
+             LR_METHOD(CheckBgMusic))
 
   // The locomotive table (entry 0 belongs to no locomotive; 6 is never shown).
   static constexpr std::array<int, 6> kTrainSpeed = {0, 140, 180, 200, 220, 240};
@@ -101,6 +102,8 @@ class Menu : public engine::Component {
   void ShowGPlus() {}
   void HideGPlus() {}
   void AdjustContentLS() {}
+  // The menu music (the audio source on this object) follows the stored "Music" switch.
+  void CheckBgMusic();
   void CallBackOnYouTubeSubscripe() {}
 
   // Pages.

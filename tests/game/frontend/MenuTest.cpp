@@ -345,11 +345,33 @@ TEST_F(MenuTest, StoredLocomotiveOutsideTheTableShowsTheFirst) {
   for (int stored : {0, -2, 6, 99}) {
     Fresh();
     GameData::SetCurrentTrainNo(stored);
+    GameData::SetLevel(stored);  // a saved level outside the table is no trouble either
     store->SetString("IsFrom", "Com");
     Open();
     EXPECT_EQ(m->currentTrain, 1) << stored;
     EXPECT_EQ(m->trainspeedTxt->text, ": 140") << stored;
   }
+}
+
+}  // namespace
+}  // namespace fronttest
+
+namespace fronttest {
+namespace {
+
+TEST_F(MenuTest, MenuMusicFollowsTheMusicSwitch) {
+  store->SetString("Music", "Off");
+  store->SetInt("OneTimeMusicCheck", 1);
+  Open();
+  auto* music = m->GetComponent<AudioSource>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->Volume(), 0);
+  Press("OnSettingsClick");
+  Tap("SwitchMusic");
+  EXPECT_EQ(store->GetString("Music"), "On");
+  EXPECT_EQ(music->Volume(), 1);
+  Tap("SwitchMusic");
+  EXPECT_EQ(music->Volume(), 0);
 }
 
 }  // namespace

@@ -287,6 +287,7 @@ TEST_F(PagesTest, StoredLocomotiveOutsideTheTableShowsTheFirst) {
   for (int stored : {0, -1, 9, 99}) {
     Fresh();
     GameData::SetCurrentTrainNo(stored);
+    GameData::SetLevel(stored);
     Open();
     EXPECT_EQ(pc->currentTrainNo, 1) << stored;
     EXPECT_TRUE(pc->trains[1]->ActiveSelf()) << stored;
