@@ -71,8 +71,14 @@ Text* BalanceBox(Scene& s, Object* parent, const std::string& name, const std::s
 }
 
 Image* PopupCard(Scene& s, Object* parent, const std::string& name, Icon icon, const std::string& title,
-                 const std::string& body, Vec2 size) {
-  Image* card = RoundPanel(s, parent, name, {{0.5f, 0.5f}, {0, 0}, size}, {0.11f, 0.13f, 0.19f, 0.97f});
+                 const std::string& body, Vec2 size, bool withCover) {
+  Object* root = nullptr;
+  if (withCover) {
+    root = FadeCover(s, parent, name)->gameObject;
+    root->SetActive(true);
+  }
+  Image* card = RoundPanel(s, root ? root : parent, root ? "card" : name, {{0.5f, 0.5f}, {0, 0}, size},
+                           {0.11f, 0.13f, 0.19f, 0.97f});
   Object* c = card->gameObject;
   // The icon sits in a disc that rises over the card's top edge.
   Image* disc = RoundPanel(s, c, "badge", {{0.5f, 1}, {0, 0}, {120, 120}}, palette::kAccent);
@@ -83,7 +89,7 @@ Image* PopupCard(Scene& s, Object* parent, const std::string& name, Icon icon, c
   t->bold = true;
   MakeText(s, c, "msg", {{0.5f, 1}, {0, -96 - 28 - (size.y - 250) / 2}, {size.x - 80, size.y - 250}}, body, 27,
            TextAnchor::MiddleCenter, palette::kText);
-  c->SetActive(false);
+  (root ? root : c)->SetActive(false);
   return card;
 }
 

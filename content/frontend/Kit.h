@@ -37,10 +37,12 @@ engine::Text* BalanceBox(engine::Scene& s, engine::Object* parent, const std::st
                          const std::string& textName, const Place& p, Icon icon);
 
 // A pop-up card in the middle of the screen: an icon, a title and a body text (the body is the
-// child "msg"). It starts hidden; callers add their buttons along its bottom edge.
+// child "msg"). It starts hidden; callers add their buttons along its bottom edge. With a cover,
+// the object named `name` is a dimmed full-screen cover that swallows taps, the card is its
+// child "card", and showing or hiding the cover shows or hides both.
 engine::Image* PopupCard(engine::Scene& s, engine::Object* parent, const std::string& name, Icon icon,
                          const std::string& title, const std::string& body,
-                         engine::Vec2 size = {640, 380});
+                         engine::Vec2 size = {640, 380}, bool withCover = false);
 // A dimmed full-screen cover that swallows taps meant for what lies behind it.
 engine::Image* FadeCover(engine::Scene& s, engine::Object* parent, const std::string& name);
 

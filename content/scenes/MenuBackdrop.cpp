@@ -118,7 +118,7 @@ void BuildStation(Scene& s, Object* root, float length) {
   std::vector<Part> hills;
   for (int i = 0; i < 7; ++i)
     hills.push_back(Painted(MeshGen::Sphere(1, 8, 12), {0.22f, 0.26f, 0.30f, 1},
-                            {-120 + i * (length + 240) / 6, -8, 120 + (i % 2) * 30}, {}, {70, 30 + (i % 3) * 8, 40}));
+                            {-120 + i * (length + 240) / 6, -8.0f, 120.0f + (i % 2) * 30}, {}, {70, 30.0f + (i % 3) * 8, 40}));
   Render(s.CreateObject("Hills", root), MeshGen::Faceted(MeshGen::Merge(hills)));
 }
 

@@ -376,17 +376,17 @@ void BuildPagesMenu(Scene& s) {
 
   // ---- panels over the pages ----
   Image* locked = PopupCard(s, canvas, "UnlockLevelMessagePanel", Icon::Lock, "Level locked",
-                            "Finish the level before it to open this one,\nor open every level now for 20 gems.");
+                            "Finish the level before it to open this one,\nor open every level now for 20 gems.", {640, 380}, true);
   Button* byGems = IconButton(s, locked->gameObject, "OnUnlockLevelByGems", {{0.5f, 0}, {-130, 64}, {240, 76}},
                               Icon::Gem, "20 gems", menucolors::kBlue, 28);
   OnClick(byGems, pc, [pc] { pc->OnUnlockLevelByGems(); });
   Button* closeLocked = IconButton(s, locked->gameObject, "OnMessagUnlockClose", {{0.5f, 0}, {130, 64}, {220, 76}},
                                    Icon::Back, "Close", palette::kPanelLight, 28);
   OnClick(closeLocked, pc, [pc] { pc->OnMessagUnlockClose(); });
-  pc->UnlockLevelMessagePanel = locked->gameObject;
+  pc->UnlockLevelMessagePanel = locked->gameObject->Parent();
 
-  Image* message = PopupCard(s, canvas, "messageUnlockPanel", Icon::Star, "Well done!", "");
-  auto* handler = message->gameObject->AddComponent<game::MessageTextHandler>();
+  Image* message = PopupCard(s, canvas, "messageUnlockPanel", Icon::Star, "Well done!", "", {640, 380}, true);
+  auto* handler = message->gameObject->Parent()->AddComponent<game::MessageTextHandler>();
   handler->msg = message->gameObject->Find("msg")->GetComponent<Text>();
   Button* ok = IconButton(s, message->gameObject, "OnMessageUnlockPanelClose", {{0.5f, 0}, {0, 64}, {240, 76}},
                           Icon::Play, "OK", menucolors::kPlay, 30);
@@ -394,14 +394,14 @@ void BuildPagesMenu(Scene& s) {
   pc->messageUnlockPanel = handler;
 
   Image* exitCard = PopupCard(s, canvas, "exitPage", Icon::Exit, "Leave the station?",
-                              "Your progress is saved. See you on the next run!");
+                              "Your progress is saved. See you on the next run!", {640, 380}, true);
   Button* yes = IconButton(s, exitCard->gameObject, "OnQuit", {{0.5f, 0}, {-130, 64}, {220, 76}}, Icon::Exit, "Quit",
                            palette::kDanger, 28);
   OnClick(yes, pc, [pc] { pc->OnQuit(); });
   Button* no = IconButton(s, exitCard->gameObject, "OnExitPage", {{0.5f, 0}, {130, 64}, {220, 76}}, Icon::Play, "Stay",
                           menucolors::kPlay, 28);
   OnClick(no, pc, [pc] { pc->OnExitPage(); });
-  pc->exitPage = exitCard->gameObject;
+  pc->exitPage = exitCard->gameObject->Parent();
 
   // ---- loading page ----
   Object* loading = s.CreateObject("loadingPage", canvas);

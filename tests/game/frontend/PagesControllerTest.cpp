@@ -158,7 +158,7 @@ TEST_F(PagesTest, BackKeyTogglesTheExitPageAndLeavesThePageAlone) {
   EXPECT_EQ(pc->currentPage, "Sel");
   pc->OnExitPage();
   EXPECT_TRUE(pc->exitPage->ActiveSelf());
-  Tap("Canvas/exitPage/OnExitPage");
+  Tap("Canvas/exitPage/card/OnExitPage");
   EXPECT_FALSE(pc->exitPage->ActiveSelf());
 }
 
