@@ -198,7 +198,11 @@ int Run(const RunOptions& opt) {
     }
 
     if (!opt.dumpPath.empty()) {
-      std::string text = DumpState(eng, *store).dump(2) + "\n";
+      // Store values and log lines may hold bytes that are not UTF-8 (a name typed in another
+      // encoding, a damaged row); they are written as U+FFFD instead of aborting the dump.
+      std::string text =
+          DumpState(eng, *store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+          "\n";
       if (opt.dumpPath == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
       } else {
