@@ -85,8 +85,12 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
     // be missing.
     ASSERT_GE(counter, acknowledged);
     ASSERT_LE(counter, acknowledged + 1);
-    for (int64_t k = std::max<int64_t>(1, counter - kSlots + 1); k <= counter; ++k)
-      ASSERT_EQ(store->GetString(SlotKey(static_cast<int>(k % kSlots))), SlotText(k)) << k;
+    // The slot of step counter+1 may already hold that step (killed between its two writes).
+    for (int64_t k = std::max<int64_t>(1, counter - kSlots + 1); k <= counter; ++k) {
+      std::string held = store->GetString(SlotKey(static_cast<int>(k % kSlots)));
+      if (k == counter + 1 - kSlots && held == SlotText(counter + 1)) continue;
+      ASSERT_EQ(held, SlotText(k)) << k;
+    }
     for (const auto& e : fs::directory_iterator(dir))
       ASSERT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos);
   }
