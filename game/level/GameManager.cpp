@@ -398,7 +398,7 @@ void GameManager::SwitchCameraTo(int no) {
   typeValue = 0;
   if (resetMsgRoutine) StopCoroutine(resetMsgRoutine);
   resetMsgRoutine = StartCoroutine(ResetToEmpty());
-  currentXp += view.points;
+  currentXp = SaturatingAdd(currentXp, view.points);
   UpdateXpPoint();
   tween::Tween::MoveLocal(cam, view.position, 2).Ease(tween::Ease::Linear);
   tween::Tween::RotateLocal(cam, {view.rotX, view.rotY, 0}, 2).Ease(tween::Ease::Linear);
