@@ -32,6 +32,10 @@ std::string SlotText(int64_t n) { return "written at step " + std::to_string(n) 
   auto store = Store::Open(dir);
   if (!store || store->InMemory()) _exit(3);
   int64_t n = store->GetInt("Counter");
+  // Tells the parent the store is open, so its kill lands among the writes even on a slow,
+  // loaded machine.
+  const int64_t ready = -1;
+  if (write(reportFd, &ready, sizeof ready) != sizeof ready) _exit(5);
   for (;;) {
     ++n;
     store->SetString(SlotKey(static_cast<int>(n % kSlots)), SlotText(n));
@@ -48,7 +52,7 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayUs(0, 40000);
+  std::uniform_int_distribution<int> delayUs(0, 20000);
 
   int64_t acknowledged = 0;
   int killsAfterWrites = 0;
@@ -63,6 +67,10 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
       Writer(dir.string(), fds[1]);
     }
     close(fds[1]);
+    int64_t first = 0;
+    ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+        << "the writer could not open the store";
+    ASSERT_EQ(first, -1);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
