@@ -1,58 +1,81 @@
 // Where the menu, the splash and the sign-in page reach the monetisation and services layer.
-// That layer is not in the build yet, so each call is a seam: the ones that ask whether a
-// component exists answer "absent", the rest do nothing. When the layer arrives each function
-// becomes its "if the component's instance exists, call it" test (and the answers come from the
-// components), and the front-end code calling it stays as it is.
+// Each call goes through one slot of a hook table that the program fills at start-up with "if
+// the component exists, call it"; an empty slot is an absent component: the call does nothing
+// and the questions answer "absent" / "off". The front-end code stays the same whether the layer
+// is in the build or not, and tests fill the slots to see what the menus ask for.
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/store/Prefs.h"
 
 namespace game::services {
 
-// ---- ad controller ----
-// ZoAdController.HideBanner() / ShowBanner(), when the ad controller exists.
-inline void HideBanner() {}
-inline void ShowBanner() {}
-// ZoAdController.ShowAd(placement), when the ad controller exists.
-inline void ShowAd(const std::string& /*placement*/) {}
+struct Hooks {
+  // ZoAdController.HideBanner() / ShowBanner() / ShowAd(placement).
+  std::function<void()> hideBanner, showBanner;
+  std::function<void(const std::string& placement)> showAd;
+  // ZoAllCalls.ShowAdAt(placement, xval, yval), ZoAllCalls.OnRate(), ZoAllCalls.SignInGoogle().
+  std::function<void(const std::string& placement, float xval, float yval)> showAdAt;
+  std::function<void()> onRate, signInGoogle;
+  // ZoAdsHandler.ShowCBigAds() / ShowExitPage() / HideAll() / ShowMoreGame().
+  std::function<void()> showCBigAds, showExitPage, hideAll, showMoreGame;
+  // The remote configuration's rewarded-video switch.
+  std::function<bool()> showRewardedVideo;
+  // ZoVideoAds: set isRewarded and call GiveRewardsByVideo().
+  std::function<void()> giveRewardsByVideo;
+  // ZoNotification.ToastMessage(text).
+  std::function<void(const std::string& text)> toastMessage;
+  // ZoFacebook.PostMsg().
+  std::function<void()> postMsg;
+};
 
-// ---- services facade (ZoAllCalls) ----
-// ZoAllCalls.ShowAdAt(placement, xval, yval), when the facade exists.
-inline void ShowAdAt(const std::string& /*placement*/, float /*xval*/, float /*yval*/) {}
-// ZoAllCalls.OnRate(), when the facade exists.
-inline void OnRate() {}
-// ZoAllCalls.SignInGoogle(); false when there is no facade (the button then does nothing).
-inline bool SignInGoogle() { return false; }
-// The one-time sign-in credit flag. The facade keeps it under this stored string; the seam reads
-// and writes the same entry so the flag means the same before and after the layer arrives.
+// The table the program fills; empty slots until it does.
+inline Hooks& CurrentHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+namespace detail {
+template <typename F, typename... A>
+inline bool Call(const F& f, A&&... a) {
+  if (!f) return false;
+  f(std::forward<A>(a)...);
+  return true;
+}
+}  // namespace detail
+
+inline void HideBanner() { detail::Call(CurrentHooks().hideBanner); }
+inline void ShowBanner() { detail::Call(CurrentHooks().showBanner); }
+inline void ShowAd(const std::string& placement) { detail::Call(CurrentHooks().showAd, placement); }
+inline void ShowAdAt(const std::string& placement, float xval, float yval) {
+  detail::Call(CurrentHooks().showAdAt, placement, xval, yval);
+}
+inline void OnRate() { detail::Call(CurrentHooks().onRate); }
+// False when there is no facade (the sign-in button then does nothing).
+inline bool SignInGoogle() { return detail::Call(CurrentHooks().signInGoogle); }
+// The one-time sign-in credit flag. The facade keeps it under this stored string; the front end
+// reads and writes the same entry, so the flag means the same with or without the layer.
 inline bool IsSignInGoogleCreditGet() {
   return engine::Prefs::GetString("IsSignInGoogleCreditGet") == "true";
 }
 inline void SetIsSignInGoogleCreditGet(const std::string& val) {
   engine::Prefs::SetString("IsSignInGoogleCreditGet", val);
 }
-
-// ---- promotion views (ZoAdsHandler) ----
-inline void ShowCBigAds() {}
-inline void ShowExitPage() {}
-inline void HideAll() {}
-inline void ShowMoreGame() {}
-
-// ---- remote configuration ----
-// The rewarded-video switch of the remote configuration; off while it does not exist.
-inline bool ShowRewardedVideo() { return false; }
-
-// ---- rewarded video (ZoVideoAds) ----
-// Sets the adapter's isRewarded flag and calls GiveRewardsByVideo(); false when there is no
-// adapter (the offer then does nothing).
-inline bool GiveRewardsByVideo() { return false; }
-
-// ---- notifications (ZoNotification) ----
-// ZoNotification.ToastMessage(text); false when the component does not exist (nothing shown).
-inline bool ToastMessage(const std::string& /*text*/) { return false; }
-
-// ---- social (ZoFacebook) ----
-inline void PostMsg() {}
+inline void ShowCBigAds() { detail::Call(CurrentHooks().showCBigAds); }
+inline void ShowExitPage() { detail::Call(CurrentHooks().showExitPage); }
+inline void HideAll() { detail::Call(CurrentHooks().hideAll); }
+inline void ShowMoreGame() { detail::Call(CurrentHooks().showMoreGame); }
+// Off while there is no configuration.
+inline bool ShowRewardedVideo() {
+  const auto& f = CurrentHooks().showRewardedVideo;
+  return f && f();
+}
+// False when there is no video adapter (the offer then does nothing).
+inline bool GiveRewardsByVideo() { return detail::Call(CurrentHooks().giveRewardsByVideo); }
+// False when there is no notification component (nothing shown).
+inline bool ToastMessage(const std::string& text) { return detail::Call(CurrentHooks().toastMessage, text); }
+inline void PostMsg() { detail::Call(CurrentHooks().postMsg); }
 
 }  // namespace game::services

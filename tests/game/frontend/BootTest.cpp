@@ -140,3 +140,23 @@ TEST_F(BootTest, SignInButtonWithoutTheServicesDoesNothing) {
 
 }  // namespace
 }  // namespace fronttest
+
+namespace fronttest {
+namespace {
+
+TEST_F(BootTest, WithTheServicesSignInAsksThemAndTheCreditToastsOnce) {
+  RecordServices();
+  for (int round = 0; round < 2; ++round) {
+    Load("SignIn");
+    Tap("onSigIn");
+    EXPECT_EQ(Count("signInGoogle"), round + 1);
+    EXPECT_EQ(SceneName(), "SignIn") << "the page waits for the call-back";
+    game::SignInPage::instance->OnCallBackSignWithGoogle();
+    eng->Step(kDt);
+  }
+  EXPECT_EQ(Count("toast Successfully Get 250 Coins for Sign In"), 1);
+  EXPECT_EQ(GameData::GetCoins(), 250);
+}
+
+}  // namespace
+}  // namespace fronttest

@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/Automation.h"
 #include "content/Content.h"
 #include "content/frontend/MenuChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/os/OS.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/PagesController.h"
+#include "game/frontend/Services.h"
 #include "game/frontend/SignInPage.h"
 #include "game/state/GameData.h"
 
@@ -32,6 +36,7 @@ struct MenuFixture : ::testing::Test {
 
   void SetUp() override { Fresh(); }
   void TearDown() override {
+    game::services::CurrentHooks() = {};
     eng.reset();
     Prefs::SetCurrent(nullptr);
   }
@@ -48,8 +53,48 @@ struct MenuFixture : ::testing::Test {
     content::InstallSystems(*eng, true);
     game::Menu::countSBig = 0;
     game::PagesController::adsCount = 0;
+    game::services::CurrentHooks() = {};
   }
   // The day's reward is not due: its panel stays closed over the menu.
+  // What the menus asked of the services layer, with the time of asking.
+  struct Ask {
+    std::string what;
+    double at;
+  };
+  std::vector<Ask> asks;
+  // Fills every slot of the services seam with a recorder.
+  void RecordServices() {
+    auto& h = game::services::CurrentHooks();
+    auto rec = [this](std::string what) { asks.push_back({std::move(what), Time::Now()}); };
+    h.hideBanner = [rec] { rec("hideBanner"); };
+    h.showBanner = [rec] { rec("showBanner"); };
+    h.showAd = [rec](const std::string& at) { rec("showAd " + at); };
+    h.showAdAt = [rec](const std::string& at, float x, float y) {
+      char b[64];
+      std::snprintf(b, sizeof b, " %.2f %.2f", x, y);
+      rec("showAdAt " + at + b);
+    };
+    h.onRate = [rec] { rec("onRate"); };
+    h.signInGoogle = [rec] { rec("signInGoogle"); };
+    h.showCBigAds = [rec] { rec("showCBigAds"); };
+    h.showExitPage = [rec] { rec("showExitPage"); };
+    h.hideAll = [rec] { rec("hideAll"); };
+    h.showMoreGame = [rec] { rec("showMoreGame"); };
+    h.giveRewardsByVideo = [rec] { rec("giveRewardsByVideo"); };
+    h.toastMessage = [rec](const std::string& t) { rec("toast " + t); };
+    h.postMsg = [rec] { rec("postMsg"); };
+  }
+  int Count(const std::string& what) const {
+    int n = 0;
+    for (const auto& a : asks) n += a.what == what;
+    return n;
+  }
+  // Time of the first ask of that kind, or -1.
+  double FirstAt(const std::string& what) const {
+    for (const auto& a : asks)
+      if (a.what == what) return a.at;
+    return -1;
+  }
   void RewardNotDue() {
     store->SetString("DailyReward", FormatDateTime(AddSeconds(Now(), 24 * 3600)));
   }

@@ -376,3 +376,101 @@ TEST_F(MenuTest, MenuMusicFollowsTheMusicSwitch) {
 
 }  // namespace
 }  // namespace fronttest
+
+namespace fronttest {
+namespace {
+
+TEST_F(MenuTest, StartsOfTheMenuInARunAlternateTheBigPromotionAndAMenuAd) {
+  RecordServices();
+  std::vector<std::string> seen;
+  for (int start = 1; start <= 6; ++start) {
+    asks.clear();
+    Open();  // 0.6 s: past the longest delay of the start's ad
+    if (Count("showCBigAds") == 1 && Count("showAdAt menu 0.00 0.45") == 0) seen.push_back("big");
+    else if (Count("showAdAt menu 0.00 0.45") == 1 && Count("showCBigAds") == 0) seen.push_back("menu");
+    else seen.push_back("?");
+    EXPECT_GE(Count("hideBanner"), 1) << "the banner is hidden at creation";
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"big", "menu", "menu", "menu", "big", "big"}));
+}
+
+TEST_F(MenuTest, OpeningPagesAsksForTheirAdsAfterTheirDelays) {
+  RecordServices();
+  Open();
+  asks.clear();
+  double pressed = Time::Now();
+  Tap("OnPlay");
+  Run(2.5);
+  // The level page opens 0.35 s after the press, and its ad comes 1.45 to 1.65 s after that.
+  double at = FirstAt("showAdAt levelSel 1.45 1.65");
+  ASSERT_GE(at, 0);
+  EXPECT_GE(at - pressed, 0.35 + 1.45 - 0.02);
+  EXPECT_LE(at - pressed, 0.35 + 1.65 + 0.05);
+  Tap("Level1");
+  Run(2.5);
+  EXPECT_EQ(Count("showAdAt upgrade 1.45 1.65"), 1);
+  Tap("OnShopPlus");
+  Run(2.5);
+  EXPECT_EQ(Count("showAdAt store 1.45 1.65"), 1);
+}
+
+TEST_F(MenuTest, PopUpsAndTheExitPageBringThePromotionViews) {
+  RecordServices();
+  Open();
+  asks.clear();
+  Key("Escape");
+  EXPECT_EQ(Count("showExitPage"), 2) << "once as a pop-up, once more as the exit page";
+  Run(0.6);
+  Key("Escape");
+  EXPECT_EQ(Count("hideAll"), 2);
+  EXPECT_FALSE(m->page_exit->ActiveSelf());
+  EXPECT_FALSE(m->fadeObj_Popups->ActiveSelf());
+}
+
+TEST_F(MenuTest, VideoOffersAskForOneVideoAtATimeOnlyWithAnAdapter) {
+  Open();
+  Press("OnPlay");
+  Press("Level1");
+  Key("Right");
+  Run(0.7);
+  // Without the video adapter nothing is asked and nothing changes.
+  Tap("watchToUnlockTrain");
+  EXPECT_EQ(m->watchCount, 0);
+  RecordServices();
+  Tap("watchToUnlockTrain");
+  EXPECT_EQ(Count("giveRewardsByVideo"), 1);
+  m->OnCallBackVideo();
+  EXPECT_EQ(Count("giveRewardsByVideo"), 2) << "the second of three videos is asked for at once";
+  m->OnCallBackVideo();
+  m->OnCallBackVideo();
+  EXPECT_EQ(Count("giveRewardsByVideo"), 3);
+  EXPECT_TRUE(GameData::IsTrainUnlock(2));
+}
+
+TEST_F(MenuTest, TheLoadingScreenShowsTheBannerAndAsksForTheLoadingAd) {
+  RecordServices();
+  Open();
+  Press("OnPlay");
+  Press("Level1");
+  asks.clear();
+  double pressed = Time::Now();
+  Tap("train_UnlockBtn");
+  EXPECT_EQ(Count("showBanner"), 1);
+  Run(0.4);
+  double at = FirstAt("showAdAt loading 0.00 0.00");
+  ASSERT_GE(at, 0);
+  EXPECT_NEAR(at - pressed, 0.2, 0.06);
+}
+
+TEST_F(MenuTest, RewardedVideosSwitchTheStoreOffersOn) {
+  for (bool videos : {false, true}) {
+    Fresh();
+    game::services::CurrentHooks().showRewardedVideo = [videos] { return videos; };
+    Open();
+    EXPECT_EQ(m->valid->ActiveSelf(), !videos);
+    EXPECT_EQ(m->invalid->ActiveSelf(), videos);
+  }
+}
+
+}  // namespace
+}  // namespace fronttest

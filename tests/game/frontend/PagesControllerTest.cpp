@@ -296,3 +296,57 @@ TEST_F(PagesTest, StoredLocomotiveOutsideTheTableShowsTheFirst) {
 
 }  // namespace
 }  // namespace fronttest
+
+namespace fronttest {
+namespace {
+
+TEST_F(PagesTest, PagesAskForTheirAdsByNameAfterTheirDelays) {
+  RecordServices();
+  Open();
+  EXPECT_GE(Count("hideBanner"), 1);
+  asks.clear();
+  double pressed = Time::Now();
+  Tap("OnPlayBtn");
+  Run(2.0);
+  double at = FirstAt("showAd levelsel");
+  ASSERT_GE(at, 0);
+  EXPECT_GE(at - pressed, 0.5 + 0.9 - 0.02);
+  EXPECT_LE(at - pressed, 0.5 + 1.3 + 0.05);
+  asks.clear();
+  pressed = Time::Now();
+  Tap("Level1");
+  Run(1.5);
+  at = FirstAt("showAd gamewin");
+  ASSERT_GE(at, 0);
+  EXPECT_GE(at - pressed, 0.5 + 0.45 - 0.02);
+  EXPECT_LE(at - pressed, 0.5 + 0.55 + 0.05);
+  // The second opening of the main page in the run asks for a "Menu" ad.
+  asks.clear();
+  Tap("OnTrainSelectionBack");
+  Run(1.2);
+  Tap("OnLevelSelectionBack");
+  Run(1.5);
+  EXPECT_EQ(Count("showAd Menu"), 1);
+}
+
+TEST_F(PagesTest, PanelsCloseWithThePromotionViews) {
+  RecordServices();
+  Open();
+  Tap("OnPlayBtn");
+  Run(1.2);
+  Tap("Level2");
+  asks.clear();
+  Tap("OnMessagUnlockClose");
+  EXPECT_EQ(Count("showExitPage"), 1);
+  pc->OnExitPage();
+  EXPECT_EQ(Count("showExitPage"), 2);
+  pc->OnExitPage();
+  EXPECT_EQ(Count("hideAll"), 1);
+  pc->OnMoreGame();
+  pc->OnShare();
+  EXPECT_EQ(Count("showMoreGame"), 1);
+  EXPECT_EQ(Count("postMsg"), 1);
+}
+
+}  // namespace
+}  // namespace fronttest
