@@ -23,6 +23,7 @@
 #include "content/sounds/Sounds.h"
 #include "content/ui/Widgets.h"
 #include "game/level/GameManager.h"
+#include "game/state/GameData.h"
 #include "game/world/CreateZombieAround.h"
 #include "game/world/CurrencyAnimHandler.h"
 #include "game/world/EyeHandler.h"
@@ -139,6 +140,23 @@ class OneShotGone : public Component {
     AudioSource* src = GetComponent<AudioSource>();
     Destroy(gameObject, src && src->clip ? src->clip->Length() + 0.05 : 0.5);
   }
+};
+
+// A level scene without a carriage panel (whose closing starts the ghosts from level 2 on) starts
+// them itself once the level is under way.
+class SpawnWithoutPanel : public Component {
+  LR_COMPONENT(SpawnWithoutPanel)
+ public:
+  Ref<game::CreateZombieAround> spawner;
+  void Start() override {
+    if (game::GameData::GetMode() == 0 || game::GameData::Level() < 2) return;
+    if (FindObject("OnCloseCarraigePanel")) return;
+    Invoke("Begin", 3);
+  }
+  void Begin() {
+    if (spawner) spawner->SpawnMany();
+  }
+  LR_METHODS(LR_METHOD(Begin))
 };
 
 // The coin icon blinks (a quick swell) whenever its animator's "Blink" trigger is fired.
@@ -468,7 +486,8 @@ void AddGhostsToInGame(Scene& s) {
     Object* holder = s.CreateObject("Ghosts", train);
     // The spawner stands on the ground under the rails, so ghosts appear at ground height.
     holder->localPosition = {0, -0.35f, 0};
-    AddSpawner(s, holder, kit, SpawnTuning{});
+    game::CreateZombieAround* spawner = AddSpawner(s, holder, kit, SpawnTuning{});
+    holder->AddComponent<SpawnWithoutPanel>()->spawner = spawner;
 
     // The train's colliders carry the names the ghosts react to: the body (a hit costs health)
     // and four wheel boxes low at the corners (a ghost caught there just bursts).
