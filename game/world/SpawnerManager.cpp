@@ -38,6 +38,9 @@ void SpawnerManager::SpawnCoinsAnimation() {
   Object* copy = Instantiate(source->gameObject, source->gameObject->Parent());
   if (!copy) return;
   copy->SetActive(true);
+  // A fresh rectangle takes its layout fields on its first refresh, which would put the copy
+  // back on the picture it was copied from; refresh first so the move below is kept.
+  RectTransform::Of(copy)->Refresh();
   copy->SetPosition(at);
   copy->localScale = source->gameObject->localScale;
   if (Object* sound = deathClipPref.Get()) {
@@ -46,6 +49,7 @@ void SpawnerManager::SpawnCoinsAnimation() {
   }
   Vec3 target = copy->localPosition;
   if (Image* icon = currency_Coin.Get()) {
+    RectTransform::Of(icon->gameObject)->Refresh();
     Vec3 p = icon->gameObject->localPosition;
     target.x = p.x;
     target.y = p.y;
