@@ -101,13 +101,21 @@ class GhostMotion : public Component {
     if (armL) armL->SetLocalEulerAngles({-lean_ * 60, 0, arm});
     if (armR) armR->SetLocalEulerAngles({-lean_ * 60, 0, -arm});
     float glow = 0.8f + 0.2f * std::sin(t * 3.1f);
-    for (MeshRenderer* r : b->GetComponentsInChildren<MeshRenderer>())
-      if (r->material.transparent) r->material.emission = Color{0.30f, 0.46f, 0.50f, 1} * Color{glow, glow, glow, 1};
+    // The figure's renderers never change, so they are gathered once rather than every frame.
+    if (!glowing_) {
+      glowing_ = true;
+      for (MeshRenderer* r : b->GetComponentsInChildren<MeshRenderer>(true))
+        if (r->material.transparent) glow_.emplace_back(r);
+    }
+    for (auto& ref : glow_)
+      if (MeshRenderer* r = ref.Get()) r->material.emission = Color{0.30f, 0.46f, 0.50f, 1} * Color{glow, glow, glow, 1};
   }
 
  private:
   static constexpr float kTwoPiF = 6.2831853f;
   bool wasAlive_ = false;
+  bool glowing_ = false;
+  std::vector<Ref<MeshRenderer>> glow_;
   float climb_ = 0;
   float lean_ = 0;
 };
@@ -277,14 +285,16 @@ Object* BuildGhost(Scene& s, Object* g, const GhostKit& kit, Color tint) {
   rb->isKinematic = true;
   auto* sphere = g->AddComponent<SphereCollider>();
   sphere->isTrigger = true;
-  sphere->center = {0, 1.1f, 0};
-  sphere->radius = 0.85f;
+  sphere->center = {0, 1.6f, 0};
+  sphere->radius = 1.2f;
   auto* z = g->AddComponent<game::zombie>();
   z->exploderObj = kit.exploder;
   z->particlesEmitter = kit.particles;
   z->puddleObj = kit.puddle;
 
   Object* model = s.CreateObject("model", g);
+  // Half as big again as a person: on a phone a ghost twenty metres off must still read as one.
+  model->localScale = {1.5f, 1.5f, 1.5f};
   auto* anim = model->AddComponent<Animator>();
   anim->defaultState = "hidden";
   anim->SetStateLength("walk", 1.0f);
@@ -446,12 +456,13 @@ void DecorateHealthBar(Scene& s, Image* healthFill) {
   if (!healthFill) return;
   Object* bar = healthFill->gameObject->Parent();
   if (!bar) return;
-  // A red heart at the bar's left end and a plain word over it, so the bar reads at a glance.
-  Text* heart = MakeText(s, bar, "healthHeart", {{0, 0.5f}, {-22, 0}, {40, 40}}, "\u2665", 34,
+  // A red heart over the bar's left end and a plain word just above it, so the bar reads at a
+  // glance; both stay inside the bar's own width, which starts near the screen's edge.
+  Text* heart = MakeText(s, bar, "healthHeart", {{0, 0.5f}, {8, 0}, {34, 34}}, "\u2665", 30,
                          TextAnchor::MiddleCenter, {0.93f, 0.22f, 0.26f, 1});
   heart->bold = true;
   heart->raycastTarget = false;
-  Text* label = MakeText(s, bar, "healthLabel", {{0, 0.5f}, {40, 20}, {120, 22}}, "HEALTH", 16,
+  Text* label = MakeText(s, bar, "healthLabel", {{0, 0.5f}, {90, 19}, {130, 18}}, "HEALTH", 14,
                          TextAnchor::MiddleLeft, palette::kMuted);
   label->bold = true;
   label->raycastTarget = false;
@@ -526,7 +537,8 @@ void AddGhostsToInGame(Scene& s) {
   if (Object* dollarPanel = s.FindByPath("Canvas/HUD/TopBar/inDollarTxtPanel")) {
     Object* parent = dollarPanel->Parent();
     RectTransform* rt = RectTransform::Of(dollarPanel);
-    Vec2 at = rt->anchoredPosition + Vec2{-rt->sizeDelta.x / 2 - 26, 0};
+    // A coin badge on the counter's left edge, clear of its "$" and its figure.
+    Vec2 at = rt->anchoredPosition + Vec2{-rt->sizeDelta.x / 2 + 2, 0};
     AddCoinFlights(s, canvas, parent, at);
   } else if (canvasObj) {
     AddCoinFlights(s, canvas, canvasObj, {60, -40});
