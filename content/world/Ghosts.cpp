@@ -554,7 +554,10 @@ void AddGhostsToInGame(Scene& s) {
     }
   }
 
-  if (auto* gm = s.FindObjectOfType<game::GameManager>(true)) DecorateHealthBar(s, gm->healthInt.Get());
+  if (auto* gm = s.FindObjectOfType<game::GameManager>(true)) {
+    gm->reduceHealthBy = SpawnTuning{}.reduceHealthBy;
+    DecorateHealthBar(s, gm->healthInt.Get());
+  }
 }
 
 }  // namespace content

@@ -43,11 +43,12 @@ engine::Object* PlaceGhost(engine::Scene& s, const GhostKit& kit, engine::Vec3 a
 
 // Scene values of the level's spawner (see the note in Ghosts.cpp on how they were chosen).
 struct SpawnTuning {
-  float period = 5.0f;
+  float period = 6.0f;
   engine::Vec3 min{-7, 0, 70};
   engine::Vec3 max{7, 0, 110};
   float smellDistance = 45;
   float exciteDistance = 12;
+  float reduceHealthBy = 5;  // of 100
 };
 
 // The spawner on an object named "zombieSpawner" under `parent`.
