@@ -6,6 +6,7 @@
 #include "engine/net/Web.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WorldTap.h"
+#include "content/tutorial/Guide.h"
 #include "engine/ui/EventSystem.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
@@ -30,6 +31,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterTutorialGhost();
 }
 
 // Until the splash and menu scenes exist, a plain start drives the saved level.

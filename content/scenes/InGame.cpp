@@ -14,6 +14,7 @@
 #include "content/levels/LevelLoader.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/Widgets.h"
+#include "content/tutorial/Guide.h"
 #include "content/world/Ghosts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -783,6 +784,7 @@ void BuildInGame(Scene& s) {
   sc->carts[0] = nullptr;
 
   AddGhostsToInGame(s);
+  AddGuideToInGame(s);
 }
 
 void BuildClick(Object& o) {

@@ -225,8 +225,14 @@ Routine TutotorialController::ConversationAfterFinish() {
       Do([this] { ShowGuide(false); }),
       Wait(1),
       Do([] {
-        // The menu, once the game has one; until then the first level itself.
-        Engine::Current().LoadScene(Engine::SceneRegistered("Menu") ? "Menu" : "InGame");
+        // The menu, once the game has one. Until then the first level itself, played as a
+        // level: the menu is what would store the play mode.
+        if (Engine::SceneRegistered("Menu")) {
+          Engine::Current().LoadScene("Menu");
+        } else {
+          Engine::Current().LoadScene("InGame");
+          GameData::SetMode(1);
+        }
         GameData::SetLevel(1);
         GameData::SetStarted();
       }),
