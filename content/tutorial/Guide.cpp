@@ -264,14 +264,15 @@ Object* HintPanel(Scene& s, Object* parent, const std::string& name, const Place
 
 }  // namespace
 
-game::TutotorialController* BuildGuide(Scene& s, Object* camera, Object* canvas) {
+game::TutotorialController* BuildGuide(Scene& s, Object* camera, Object* canvas, float panelWidth, float panelX) {
   // The guide stands to the lower left of the view, turned a little towards the player.
   Object* character = BuildGuideFigure(s, camera);
   character->localPosition = {-2.25f, -1.95f, 4.8f};
   character->SetLocalEulerAngles({0, 160, 0});
   character->SetActive(false);
 
-  Image* panel = MakePanel(s, canvas, "panel", {{0.5f, 0}, {70, 92}, {820, 120}}, {0.08f, 0.10f, 0.16f, 0.93f});
+  Image* panel =
+      MakePanel(s, canvas, "panel", {{0.5f, 0}, {panelX, 92}, {panelWidth, 120}}, {0.08f, 0.10f, 0.16f, 0.93f});
   panel->raycastTarget = false;
   Image* nameTag = MakePanel(s, panel->gameObject, "nameTag", {{0, 1}, {70, 2}, {110, 34}}, palette::kAccent);
   nameTag->raycastTarget = false;
@@ -279,8 +280,9 @@ game::TutotorialController* BuildGuide(Scene& s, Object* camera, Object* canvas)
                         {0.10f, 0.10f, 0.14f, 1});
   Stretch(name->gameObject);
   name->bold = true;
-  Text* text = MakeText(s, panel->gameObject, "conversationText", {}, "", 30, TextAnchor::MiddleLeft);
-  Stretch(text->gameObject, 26);
+  Text* text = MakeText(s, panel->gameObject, "conversationText", {}, "", panelWidth < 700 ? 26 : 30,
+                        TextAnchor::MiddleLeft);
+  Stretch(text->gameObject, 22);
   text->raycastTarget = false;
   panel->gameObject->SetActive(false);
 
@@ -618,7 +620,8 @@ void AddGuideToInGame(Scene& s) {
   Object* cam = s.FindByPath("Train/CamRig/TrainCam");
   Object* canvasObj = s.FindByPath("Canvas");
   if (!cam || !canvasObj) return;
-  game::TutotorialController* tc = BuildGuide(s, cam, canvasObj);
+  // Between the brake button and the speed readout.
+  game::TutotorialController* tc = BuildGuide(s, cam, canvasObj, 600, -55);
   auto* gm = s.FindObjectOfType<game::GameManager>(true);
   if (gm) tc->speedSlider = gm->speedSlider;
   Object* hud = s.FindByPath("Canvas/HUD");

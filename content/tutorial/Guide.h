@@ -18,7 +18,9 @@ namespace content {
 
 // The guide, its panel and sounds, wired into a controller named "TutotorialController". The
 // figure rides on `camera`; the panel and hand go on `canvas`.
-game::TutotorialController* BuildGuide(engine::Scene& s, engine::Object* camera, engine::Object* canvas);
+// `panelWidth` and `panelX` fit the panel between whatever else sits at the bottom of the screen.
+game::TutotorialController* BuildGuide(engine::Scene& s, engine::Object* camera, engine::Object* canvas,
+                                       float panelWidth = 820, float panelX = 70);
 
 void RegisterTutorialGhost();
 

@@ -480,13 +480,15 @@ void DecorateHealthBar(Scene& s, Image* healthFill) {
   f->hitSound = hit;
 }
 
-// How the level's spawner is tuned. The train rides at up to about 30 m/s; a ghost rises when
-// the train is within its smell range, climbs for 1.5 s, then drifts at 1 to 1.5 m/s and charges
-// at 2 to 5 m/s once within the excite range. Ghosts appear 70 to 110 m ahead, up to 12 m to
-// either side: far enough that a player sees one climb out and has a second or two to tap it,
-// near enough to the line that a ghost left alone often reaches the train. One every 4 s makes
-// some 40 on a three-minute level; with a tenth of the health per hit, ignoring them loses a
-// long level, while tapping them costs only the odd hit.
+// How the level's spawner is tuned. A ghost rises when the train is within its smell range (45 m),
+// climbs for 1.5 s, then drifts at 1 to 1.5 m/s and charges at 2 to 5 m/s once within 12 m.
+// Ghosts appear 70 to 110 m ahead and up to 7 m to either side: far enough that a player sees one
+// climb out and has a few seconds to tap it, near enough that a ghost left alone usually reaches
+// the train. One comes every 6 s, and from level 2 on every dead ghost comes back ahead of the
+// train 5 s later, so the ghosts grow in number as a level goes on. A hit costs 5 of 100: left
+// alone, the ghosts hit the train 15 to 30 times on level 2 and 50 to 90 times on the longer,
+// slower levels, so an idle player loses those within a minute or two; a player who taps the
+// ghosts as they rise takes only the odd hit.
 void AddGhostsToInGame(Scene& s) {
   Object* train = s.FindByPath("Train");
   Object* canvasObj = s.FindByPath("Canvas");
