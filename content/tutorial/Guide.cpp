@@ -320,7 +320,9 @@ class HuntCountdown : public Component {
     game::TutotorialController* tc = game::TutotorialController::instance.Get();
     if (!gm || !tc || gm->stopTimer) return;
     bool begun = (field && field->GetBool("In")) || game::GameData::Level() >= 1;
-    if (!begun || gm->currentTime > 0 || Time::Now() < 1) return;
+    // A few frames before the level controller's own time-out, which in a level opens the
+    // continue offer: here the hunt simply ends.
+    if (!begun || gm->currentTime > 0.05 || Time::Now() < 1) return;
     done_ = true;
     gm->stopTimer = true;
     tc->CallBackFinsh();
