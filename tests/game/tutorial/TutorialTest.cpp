@@ -216,8 +216,11 @@ TEST_F(TutorialTest, EntryByStoredLevelAndMode) {
       EXPECT_EQ(CountRoots("HeyPref"), 1);  // the greeting
     }
     const std::string first = c.level == 0 ? "Hey ! This is Jazz" : "Hey! I am back again";
-    if (c.guide) EXPECT_EQ(first.rfind(text->text, 0), 0u) << text->text;
-    else EXPECT_EQ(text->text, "");
+    if (c.guide) {
+      EXPECT_EQ(first.rfind(text->text, 0), 0u) << text->text;
+    } else {
+      EXPECT_EQ(text->text, "");
+    }
     RunFine(3);
     EXPECT_EQ(Ghosts() > 0, c.hunt);
   }

@@ -238,8 +238,8 @@ TEST_F(GhostTest, TemplateChoiceNeverDrawsTheLastOfSeveral) {
       EXPECT_EQ(g->name, "zombie");
       seen.insert(g->GetComponent<zombie>()->smellDistance);
     }
-    if (templates == 1) EXPECT_EQ(seen, (std::set<float>{50}));
-    else EXPECT_EQ(seen, (std::set<float>{50, 51}));
+    std::set<float> expected = templates == 1 ? std::set<float>{50} : std::set<float>{50, 51};
+    EXPECT_EQ(seen, expected);
   }
 }
 

@@ -85,7 +85,9 @@ TEST_F(TracksLoaderTest, PiecesStartBareAndAreRebuiltInOrderOnePerWait) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     ASSERT_GE(frameDressed[i], 0) << "piece " << i << " never rebuilt";
     EXPECT_FALSE(pieces[i]->needsRebuild);
-    if (i > 0) EXPECT_EQ(frameDressed[i], frameDressed[i - 1] + 1) << "piece " << i;
+    if (i > 0) {
+      EXPECT_EQ(frameDressed[i], frameDressed[i - 1] + 1) << "piece " << i;
+    }
   }
   EXPECT_EQ(loader->Loaded(), pieces.size());
 }
