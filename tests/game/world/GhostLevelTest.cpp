@@ -12,6 +12,8 @@
 #include "engine/render/WorldTap.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
@@ -62,6 +64,9 @@ TEST_F(GhostLevelTest, GhostsLeftAloneHitTheTrainAndEachHitCostsTheSameHealth) {
   Load(2);
   StartSpawningAndDrive(10);
   GameManager* gm = GameManager::instance.Get();
+  Image* flash = At("Canvas/HUD/TopBar/healthBar/healthFlash")->GetComponent<Image>();
+  AudioSource* hitSound = At("Canvas/HUD/TopBar/healthBar/hitSound")->GetComponent<AudioSource>();
+  EXPECT_FLOAT_EQ(flash->color.a, 0);
   float last = gm->currentHealth;
   int hits = 0;
   for (int i = 0; i < 60 * 60; ++i) {
@@ -70,6 +75,10 @@ TEST_F(GhostLevelTest, GhostsLeftAloneHitTheTrainAndEachHitCostsTheSameHealth) {
       EXPECT_FLOAT_EQ(last - gm->currentHealth, gm->reduceHealthBy);
       last = gm->currentHealth;
       ++hits;
+      // The bar flashes and the hit sounds on the frame after the hit.
+      eng->Step(1.0 / 60);
+      EXPECT_GT(flash->color.a, 0.5f);
+      EXPECT_TRUE(hitSound->IsPlaying());
     }
   }
   EXPECT_GE(hits, 2);
