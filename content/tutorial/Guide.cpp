@@ -630,9 +630,9 @@ void AddGuideToInGame(Scene& s) {
   Object* parent = hud ? hud : canvasObj;
   tc->accelHelpAnim = HintPanel(s, parent, "accelHelpAnim", {{1, 0.5f}, {-250, 120}, {250, 70}}, "Push the throttle up \u2192");
   tc->breakHelpAnim = HintPanel(s, parent, "breakHelpAnim", {{0, 0}, {150, 210}, {250, 70}}, "\u2193 Hold BRAKE");
-  tc->rightIndicationAnim = HintPanel(s, parent, "rightIndicationAnim", {{0.5f, 0.5f}, {0, 150}, {320, 80}}, "Turn right \u2192");
+  tc->rightIndicationAnim = HintPanel(s, parent, "rightIndicationAnim", {{0.5f, 0.5f}, {0, 150}, {320, 80}}, "Right turn ahead \u2192");
   tc->rightIndicationAnim->AddComponent<HideAfter>();
-  tc->leftIndicationAnim = HintPanel(s, parent, "leftIndicationAnim", {{0.5f, 0.5f}, {0, 150}, {320, 80}}, "\u2190 Turn left");
+  tc->leftIndicationAnim = HintPanel(s, parent, "leftIndicationAnim", {{0.5f, 0.5f}, {0, 150}, {320, 80}}, "\u2190 Left turn ahead");
   tc->leftIndicationAnim->AddComponent<HideAfter>();
 
   auto* points = s.CreateObject("LessonPoints")->AddComponent<LessonPoints>();
