@@ -179,10 +179,7 @@ TEST_F(PagesTest, GhostModeStoresModeZeroAndOpensTheGhostScene) {
   Open();
   Tap("OnPlayModeZero");
   EXPECT_EQ(GameData::GetMode(), 0);
-  bool asked = eng->PendingScene() == "TutorialGhost";
-  bool logged = false;
-  for (const auto& l : LogLines()) logged |= l.find("[TutorialGhost]") != std::string::npos;
-  EXPECT_TRUE(asked || logged) << "the ghost scene is asked for (or its absence logged)";
+  EXPECT_GE(RunUntilScene("TutorialGhost", 0.1), 0);
 }
 
 TEST_F(PagesTest, DollarPricesBuyOrOpenTheStore) {
