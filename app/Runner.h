@@ -26,6 +26,10 @@ struct RunOptions {
   bool echoLog = true;
   // Widgets whose text is printed whenever it changes (what the headless demo shows).
   std::vector<std::string> watch;
+  // Frames per second of a window without vsync; 0 for no cap.
+  int fps = 60;
+  // Ends the run once the first frame is on screen (after its swap), printing "first frame".
+  bool exitAfterFirstFrame = false;
 };
 
 // Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", opt.screenshotPath, "Write a PNG of the frame at --at seconds");
   cli.add_option("--at", opt.screenshotAt, "Time of the screenshot in seconds (default 1)");
   cli.add_option("--watch", opt.watch, "Print this widget's text whenever it changes (repeatable)");
+  cli.add_option("--fps", opt.fps, "Frame cap of a window without vsync (default 60, 0 for none)")
+      ->check(CLI::Range(0, 1000));
+  cli.add_flag("--exit-after-first-frame", opt.exitAfterFirstFrame,
+               "End the run once the first frame is drawn (start-up timing)");
   cli.add_flag("--version", version, "Print the version");
   try {
     cli.parse(argc, argv);

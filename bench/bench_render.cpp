@@ -200,6 +200,7 @@ void BM_RenderFrame(benchmark::State& state) {
   o.width = 1280;
   o.height = 720;
   o.vsync = false;
+  o.fpsCap = 0;
   o.hidden = true;
   h.platform = SdlPlatform::Create(o, &h.error);
   if (!h.platform) {

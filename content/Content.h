@@ -17,8 +17,9 @@ void RegisterAll();
 std::string FirstScene();
 // Input, pointer routing, audio, physics, track, tweens, web replies.
 void InstallSystems(engine::Engine& eng, bool headless);
-// The windowed desktop platform, or null where no display can be opened.
-std::unique_ptr<engine::Platform> CreateDesktopPlatform();
+// The windowed desktop platform, or null where no display can be opened. fpsCap paces frames
+// where there is no vsync (0: no cap).
+std::unique_ptr<engine::Platform> CreateDesktopPlatform(int fpsCap = 60);
 
 void RegisterSandbox();
 void RegisterTrackSandbox();

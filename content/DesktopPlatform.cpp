@@ -41,8 +41,10 @@ class DesktopPlatform : public engine::Platform {
 
 }  // namespace
 
-std::unique_ptr<engine::Platform> CreateDesktopPlatform() {
-  auto sdl = engine::SdlPlatform::Create();
+std::unique_ptr<engine::Platform> CreateDesktopPlatform(int fpsCap) {
+  engine::SdlPlatformOptions options;
+  options.fpsCap = fpsCap;
+  auto sdl = engine::SdlPlatform::Create(options);
   if (!sdl) return nullptr;
   return std::make_unique<DesktopPlatform>(std::move(sdl));
 }

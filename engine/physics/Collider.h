@@ -72,6 +72,7 @@ class Collider : public Component {
     Vec3 scale;
     Vec3 lastPosition;
     Quat lastRotation;
+    uint64_t stamp = 0;  // the object's transform stamp when last placed
   };
   detail::Unshared<Binding> binding_;
 };

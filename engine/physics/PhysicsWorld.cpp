@@ -66,6 +66,22 @@ float DampingFor(float drag, float dt) {
 
 class FilteringDispatcher;
 
+// Bullet re-bounds every object on every step by default, static ones included, so a long line
+// with hundreds of static triggers paid for all of them each step. Static objects here are
+// bounded when they are added and again when code moves them (SyncMotion), never per step.
+class MovingOnlyWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move.
+      if (o->isStaticObject() && !o->isKinematicObject()) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
+
 struct PhysicsWorld::Impl {
   struct Pair {
     Collider* a;
@@ -131,7 +147,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<FilteringDispatcher> dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<MovingOnlyWorld> world;
   Vec3 gravity{0, -9.81f, 0};
   float dt = 0.02f;
 
@@ -183,8 +199,10 @@ class FilteringDispatcher : public btCollisionDispatcher {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->setGravity(ToBt(gravity));
+  // Bodies at rest sleep and cost nothing until something wakes them.
+  world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() = default;
@@ -285,6 +303,7 @@ void PhysicsWorld::Impl::CreateStandalone(Collider* c) {
   o->setInterpolationWorldTransform(t);
   b.lastPosition = c->gameObject->Position();
   b.lastRotation = c->gameObject->Rotation();
+  b.stamp = c->gameObject->TransformStamp();
   world->addCollisionObject(o, group, mask);
   b.object = o;
 }
@@ -562,7 +581,11 @@ void PhysicsWorld::Impl::SyncMotion() {
     if (!b.object) continue;
     b.object->setFriction(c->friction);
     b.object->setRestitution(c->bounciness);
+    // Only colliders whose transform chain changed since they were placed are looked at.
     Object* o = c->gameObject;
+    uint64_t stamp = o->TransformStamp();
+    if (stamp == b.stamp) continue;
+    b.stamp = stamp;
     Vec3 p = o->Position();
     Quat q = o->Rotation();
     if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) continue;
@@ -570,7 +593,10 @@ void PhysicsWorld::Impl::SyncMotion() {
     b.lastRotation = q;
     btTransform t = ColliderWorldTransform(c);
     b.object->setWorldTransform(t);
-    if (!b.moving) b.object->setInterpolationWorldTransform(t);
+    if (!b.moving) {
+      b.object->setInterpolationWorldTransform(t);
+      world->updateSingleAabb(b.object);
+    }
   }
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;

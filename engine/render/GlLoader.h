@@ -19,6 +19,8 @@ using GLchar = char;
 using GLubyte = unsigned char;
 using GLintptr = std::ptrdiff_t;
 using GLsizeiptr = std::ptrdiff_t;
+using GLuint64 = unsigned long long;
+using GLsync = struct __GLsync*;
 
 // Constants (values from the Khronos registry).
 inline constexpr GLenum GL_NO_ERROR = 0;
@@ -82,6 +84,8 @@ inline constexpr GLenum GL_INFO_LOG_LENGTH = 0x8B84;
 inline constexpr GLenum GL_SHADING_LANGUAGE_VERSION = 0x8B8C;
 inline constexpr GLenum GL_FRAMEBUFFER = 0x8D40;
 inline constexpr GLenum GL_READ_FRAMEBUFFER = 0x8CA8;
+inline constexpr GLenum GL_SYNC_GPU_COMMANDS_COMPLETE = 0x9117;
+inline constexpr GLbitfield GL_SYNC_FLUSH_COMMANDS_BIT = 0x00000001;
 
 // X(return type, name without the gl prefix, parameter list)
 #define LR_GL_FUNCTIONS(X)                                                                   \
@@ -154,7 +158,10 @@ inline constexpr GLenum GL_READ_FRAMEBUFFER = 0x8CA8;
                           GLenum format, GLenum type, const void* px))                       \
   X(void, DrawElementsInstanced,                                                             \
     (GLenum mode, GLsizei count, GLenum type, const void* offset, GLsizei instances))        \
-  X(void, GenerateMipmap, (GLenum target))
+  X(void, GenerateMipmap, (GLenum target))                                                   \
+  X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                 \
+  X(GLenum, ClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout))               \
+  X(void, DeleteSync, (GLsync sync))
 
 struct GlFunctions {
 #define LR_GL_DECLARE(ret, name, params) ret(*name) params = nullptr;
