@@ -78,10 +78,7 @@ std::string Execute(const ScriptCommand& c, std::vector<std::string>& keysToRele
 
 }  // namespace
 
-static auto T0 = std::chrono::steady_clock::now();
-#define TR(x) std::fprintf(stderr, "T %s %.1f\n", x, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count())
 int Run(const RunOptions& opt) {
-  TR("run");
   engine::ClearLog();
   engine::SetLogEcho(opt.echoLog);
   androidutils::AndroidUtils::Reset();
@@ -119,7 +116,6 @@ int Run(const RunOptions& opt) {
   for (const auto& [k, v] : opt.setInts) store->SetInt(k, v);
   for (const auto& [k, v] : opt.setStrs) store->SetString(k, v);
 
-  TR("store");
   std::unique_ptr<engine::Platform> platform;
   if (!opt.headless) {
     platform = content::CreateDesktopPlatform(opt.fps);
@@ -127,7 +123,6 @@ int Run(const RunOptions& opt) {
   }
   if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();
   bool headless = platform->IsHeadless();
-  TR("platform");
 
   int exitCode = 0;
   {
@@ -136,9 +131,7 @@ int Run(const RunOptions& opt) {
     engine::Engine eng(cfg);
     content::InstallSystems(eng, headless);
     platform->Attach(eng);
-    TR("attach");
     eng.LoadSceneNow(scene);
-    TR("scene");
 
     // Headless runs count frames of the fixed frame time; a window runs on the wall clock, so
     // --seconds there is measured in time, not frames.
@@ -178,7 +171,6 @@ int Run(const RunOptions& opt) {
         if (frame == 0) dt = opt.dt;
       }
       eng.Step(dt);
-      if (frame == 0) TR("step");
       runTime += dt;
       for (size_t w = 0; w < opt.watch.size(); ++w) {
         std::string text;
@@ -189,7 +181,6 @@ int Run(const RunOptions& opt) {
         }
       }
       platform->Present();
-      if (frame == 0) TR("present");
       if (opt.exitAfterFirstFrame) {
         std::printf("first frame\n");
         std::fflush(stdout);
