@@ -73,6 +73,7 @@ class Collider : public Component {
     Vec3 lastPosition;
     Quat lastRotation;
     uint64_t stamp = 0;  // the object's transform stamp when last placed
+    uint64_t placedStamp = 0;  // the stamp when its shape and attachment were last checked
   };
   detail::Unshared<Binding> binding_;
 };

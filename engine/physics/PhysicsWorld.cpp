@@ -318,6 +318,13 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
 
 void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard) {
   auto& b = *c->binding_;
+  // Nothing about the scene's structure changed and neither did this collider's shape fields or
+  // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
+  uint64_t stamp = c->gameObject->TransformStamp();
+  if (!owner->structureDirty_ && b.placed && c->isTrigger == b.builtTrigger && stamp == b.placedStamp &&
+      !c->DependsOnBodyKind() && c->Key() == b.key)
+    return;
+  b.placedStamp = stamp;
   Rigidbody* rb = (owner->structureDirty_ || c->isTrigger != b.builtTrigger || !b.placed)
                       ? FindBody(c)
                       : b.attached;
