@@ -199,8 +199,32 @@ void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (t.smooth) {
-    // Mipmaps keep distant textured surfaces (ties, ground) from shimmering.
-    gl.GenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps keep distant textured surfaces (ties, ground) from shimmering. They are made here
+    // rather than by the driver: a software GL builds a shader for that on first use, which
+    // cost a tenth of a second before the first frame.
+    std::vector<uint8_t> level = t.rgba, next;
+    int w = t.width, h = t.height;
+    for (int mip = 1; w > 1 || h > 1; ++mip) {
+      int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+      next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+      for (int y = 0; y < nh; ++y) {
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+          int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+          const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * 4];
+          const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * 4];
+          const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * 4];
+          const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * 4];
+          uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * 4];
+          for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+      }
+      gl.TexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(GL_RGBA8), nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    next.data());
+      level.swap(next);
+      w = nw;
+      h = nh;
+    }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_LINEAR_MIPMAP_LINEAR));
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_LINEAR));
   } else {
