@@ -26,6 +26,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -300,9 +301,13 @@ void LevelScenery::Awake() {
   Object* ground = CreateObject("Ground", gameObject);
   float w = hi.x - lo.x + 900, d = hi.z - lo.z + 900;
   ground->localPosition = {(lo.x + hi.x) / 2, groundY, (lo.z + hi.z) / 2};
+  // A run that draws nothing gets the ground as a marker of the level's extent and nothing else:
+  // the rest of the scenery is only ever looked at.
+  bool drawn = Renderer::Find() != nullptr;
   // Cells of about 40 m: the haze is shaded per corner, and the drawing culls the ground by cell.
-  int cells = std::clamp(static_cast<int>(std::max(w, d) / 40), 8, 96);
+  int cells = drawn ? std::clamp(static_cast<int>(std::max(w, d) / 40), 8, 96) : 1;
   AddRenderer(ground, MeshGen::Plane(w, d, cells), {0.36f, 0.52f, 0.27f, 1});
+  if (!drawn) return;
   BuildEmbankment(line, groundY);
   BuildTrees(line, groundY);
   BuildLanterns(line, groundY);
@@ -448,6 +453,7 @@ void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) 
 
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
   const LevelLine& line = Line(n);
+  bool drawn = Renderer::Find() != nullptr;
   Object* root = s.CreateObject(fmt::format("Level{:02d}", n), levels);
   root->SetActive(false);
   Object* trackRoot = s.CreateObject("Track", root);
@@ -473,8 +479,11 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
         tp->controlPoints = def.controlPoints;
         break;
     }
-    tp->SetRailMesh(m.rail);
-    tp->SetTieMesh(m.tie);
+    // Rails and ties are only for the eye; the carts ride the line itself.
+    if (drawn) {
+      tp->SetRailMesh(m.rail);
+      tp->SetTieMesh(m.tie);
+    }
     if (!prev) {
       po->SetPosition(line.startPosition);
       po->SetRotation(Quat::Euler(0, line.startHeading, 0));
@@ -483,8 +492,10 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       tp->AttachAfter(prev);
     }
     // Both are cut into stretches when drawn, so only what is in view and near enough costs.
-    AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
-    AddRenderer(s.CreateObject("ties", po), tp->generatedTies)->drawDistance = kTieDistance;
+    if (drawn) {
+      AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
+      AddRenderer(s.CreateObject("ties", po), tp->generatedTies)->drawDistance = kTieDistance;
+    }
     prev = tp;
     pieces.push_back(tp);
   }

@@ -14,13 +14,26 @@ Object::~Object() = default;
 namespace {
 // One counter for every object, so a stamp never repeats, even across a re-parenting.
 uint64_t gTransformStamp = 0;
+// The current read-only pass (0: none open) and how deeply passes are nested.
+uint64_t gPass = 0, gPassCounter = 0;
+int gPassDepth = 0;
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 }  // namespace
 
+Object::TransformReadPass::TransformReadPass() {
+  if (gPassDepth++ == 0) gPass = ++gPassCounter;
+}
+
+Object::TransformReadPass::~TransformReadPass() {
+  if (--gPassDepth == 0) gPass = 0;
+}
+
 const Object::WorldCache& Object::World() const {
+  WorldCache& c = world_;
+  if (gPass != 0 && c.pass == gPass && c.stamp != 0) return c;
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   uint64_t upStamp = up ? up->stamp : 0;
-  WorldCache& c = world_;
+  c.pass = gPass;
   if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.position == localPosition &&
       Same(c.rotation, localRotation) && c.scale == localScale)
     return c;

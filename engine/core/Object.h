@@ -52,6 +52,17 @@ class Object : public Entity {
   // any ancestor's, or its parent): systems that mirror transforms elsewhere (physics, drawing)
   // compare it with the value they last saw instead of recomputing the chain.
   uint64_t TransformStamp() const { return World().stamp; }
+  // While one of these lives, no code may write a transform (local fields or parents): each
+  // object's cached world transform is then checked once in the pass instead of once per
+  // descendant asking, so a system that looks at every collider of a long line pays once per
+  // object, not once per object per level of nesting. Passes may nest.
+  class TransformReadPass {
+   public:
+    TransformReadPass();
+    ~TransformReadPass();
+    TransformReadPass(const TransformReadPass&) = delete;
+    TransformReadPass& operator=(const TransformReadPass&) = delete;
+  };
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
 
@@ -153,6 +164,7 @@ class Object : public Entity {
     const Object* parent = nullptr;
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // 0: never built
+    uint64_t pass = 0;   // the read-only pass it was last checked in (see TransformReadPass)
     Mat4 matrix;
     Quat worldRotation;
     Vec3 lossyScale{1, 1, 1};

@@ -542,7 +542,10 @@ void PhysicsWorld::Impl::BuildJoint(Joint* j) {
 
 void PhysicsWorld::Impl::SyncStructure() {
   std::vector<btCollisionShape*> graveyard;
-  for (Collider* c : colliders) PlaceCollider(c, graveyard);
+  {
+    Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
+    for (Collider* c : colliders) PlaceCollider(c, graveyard);
+  }
   owner->structureDirty_ = false;
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
@@ -583,6 +586,7 @@ void PhysicsWorld::Impl::SyncMotion() {
     }
     rb.preStepVelocity = FromBt(body->getLinearVelocity());
   }
+  Object::TransformReadPass pass;  // from here on only Bullet's copies are written
   for (Collider* c : colliders) {
     auto& b = *c->binding_;
     if (!b.object) continue;

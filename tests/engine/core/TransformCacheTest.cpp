@@ -93,3 +93,32 @@ TEST(TransformCache, AnUnchangedChainKeepsItsStamp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside a read pass each object is checked once; a change made between passes must still show
+// in the next one, for the object itself and for everything under it.
+TEST(TransformCache, ReadPassesSeeChangesMadeBetweenThem) {
+  Chain c;
+  {
+    Object::TransformReadPass pass;
+    ExpectNear(c.leaf->Position(), Uncached(c.leaf, {}));
+    ExpectNear(c.mid->Position(), Uncached(c.mid, {}));
+  }
+  c.root->localPosition = {7, 7, 7};
+  c.mid->localRotation = Quat::Euler(0, 45, 0);
+  {
+    Object::TransformReadPass outer;
+    Object::TransformReadPass inner;  // passes nest
+    ExpectNear(c.leaf->Position(), Uncached(c.leaf, {}));
+  }
+  uint64_t s = c.leaf->TransformStamp();
+  c.leaf->localScale = {3, 3, 3};
+  {
+    Object::TransformReadPass pass;
+    EXPECT_NE(c.leaf->TransformStamp(), s);
+    ExpectNear(c.leaf->LossyScale(), {3, 3, 3});
+  }
+}
+
+}  // namespace
