@@ -150,6 +150,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<MovingOnlyWorld> world;
   Vec3 gravity{0, -9.81f, 0};
   float dt = 0.02f;
+  uint64_t structurePass = 0;  // counts SyncStructure calls, so SyncMotion can reuse its looks
 
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
@@ -321,6 +322,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape
   // Nothing about the scene's structure changed and neither did this collider's shape fields or
   // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
   uint64_t stamp = c->gameObject->TransformStamp();
+  b.seenStamp = stamp;
+  b.seenPass = structurePass;
   if (!owner->structureDirty_ && b.placed && c->isTrigger == b.builtTrigger && stamp == b.placedStamp &&
       !c->DependsOnBodyKind() && c->Key() == b.key)
     return;
@@ -544,6 +547,7 @@ void PhysicsWorld::Impl::SyncStructure() {
   std::vector<btCollisionShape*> graveyard;
   {
     Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
+    ++structurePass;
     for (Collider* c : colliders) PlaceCollider(c, graveyard);
   }
   owner->structureDirty_ = false;
@@ -594,7 +598,9 @@ void PhysicsWorld::Impl::SyncMotion() {
     b.object->setRestitution(c->bounciness);
     // Only colliders whose transform chain changed since they were placed are looked at.
     Object* o = c->gameObject;
-    uint64_t stamp = o->TransformStamp();
+    // A collider with no body above it cannot have been moved by the bodies' moves just made, so
+    // the look taken when the structure was checked this step still holds.
+    uint64_t stamp = !b.attached && b.seenPass == structurePass ? b.seenStamp : o->TransformStamp();
     if (stamp == b.stamp) continue;
     b.stamp = stamp;
     Vec3 p = o->Position();
