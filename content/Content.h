@@ -24,5 +24,6 @@ std::unique_ptr<engine::Platform> CreateDesktopPlatform(int fpsCap = 60);
 void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
+void RegisterSettingsSandbox();
 
 }  // namespace content
