@@ -183,8 +183,9 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
 
 void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
   ++uploads_;
-  if (t.width <= 0 || t.height <= 0 ||
-      t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
+  size_t pixels = t.width > 0 && t.height > 0 ? static_cast<size_t>(t.width) * static_cast<size_t>(t.height) : 0;
+  bool coverage = pixels > 0 && t.coverage.size() >= pixels && t.rgba.size() < pixels * 4;
+  if (pixels == 0 || (!coverage && t.rgba.size() < pixels * 4)) {
     Free(g);
     g.version = t.version;
     return;
@@ -193,34 +194,43 @@ void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
   if (!g.id) gl.GenTextures(1, &g.id);
   gl.BindTexture(GL_TEXTURE_2D, g.id);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA8), t.width, t.height, 0, GL_RGBA,
-                GL_UNSIGNED_BYTE, t.rgba.data());
+  // Coverage is one red channel shown as white with that alpha.
+  const int channels = coverage ? 1 : 4;
+  const GLint internal = static_cast<GLint>(coverage ? GL_R8 : GL_RGBA8);
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
+  const std::vector<uint8_t>& src = coverage ? t.coverage : t.rgba;
+  gl.TexImage2D(GL_TEXTURE_2D, 0, internal, t.width, t.height, 0, format, GL_UNSIGNED_BYTE, src.data());
+  if (coverage) {
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, static_cast<GLint>(GL_ONE));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, static_cast<GLint>(GL_ONE));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, static_cast<GLint>(GL_ONE));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, static_cast<GLint>(GL_RED));
+  }
   GLint wrap = static_cast<GLint>(t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (t.smooth) {
-    // Mipmaps keep distant textured surfaces (ties, ground) from shimmering. They are made here
-    // rather than by the driver: a software GL builds a shader for that on first use, which
-    // cost a tenth of a second before the first frame.
-    std::vector<uint8_t> level = t.rgba, next;
+    // Mipmaps keep distant textured surfaces (ties, ground, signs) from shimmering. They are
+    // made here rather than by the driver: a software GL builds a shader for that on first use,
+    // which cost a tenth of a second before the first frame.
+    std::vector<uint8_t> level(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(pixels * channels)), next;
     int w = t.width, h = t.height;
     for (int mip = 1; w > 1 || h > 1; ++mip) {
       int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-      next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+      next.assign(static_cast<size_t>(nw) * nh * channels, 0);
       for (int y = 0; y < nh; ++y) {
         int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         for (int x = 0; x < nw; ++x) {
           int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-          const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * 4];
-          const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * 4];
-          const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * 4];
-          const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * 4];
-          uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * 4];
-          for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+          const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * channels];
+          const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * channels];
+          const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * channels];
+          const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * channels];
+          uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * channels];
+          for (int k = 0; k < channels; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
         }
       }
-      gl.TexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(GL_RGBA8), nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                    next.data());
+      gl.TexImage2D(GL_TEXTURE_2D, mip, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
       level.swap(next);
       w = nw;
       h = nh;

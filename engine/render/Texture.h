@@ -13,6 +13,9 @@ struct Texture2D {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  // A picture that is only coverage (a glyph atlas) may leave `rgba` empty and give one byte per
+  // pixel here instead: it draws as white with that alpha, at a quarter of the memory.
+  std::vector<uint8_t> coverage;
   uint64_t version = 1;
   bool smooth = true;   // linear filtering; false for pixel-exact pictures
   bool repeat = false;  // wrap instead of clamping at the edges
