@@ -55,7 +55,7 @@ constexpr float kThrottleMax = 20;
 // showing past this distance: what lies beyond is not drawn at all.
 constexpr float kHazeDistance = 720;
 // Ties are a few pixels tall past this; the ballast under them reads the same from there on.
-constexpr float kTieDistance = 220;
+constexpr float kTieDistance = 160;
 
 // ---- level lines ----
 
@@ -304,8 +304,9 @@ void LevelScenery::Awake() {
   // A run that draws nothing gets the ground as a marker of the level's extent and nothing else:
   // the rest of the scenery is only ever looked at.
   bool drawn = Renderer::Find() != nullptr;
-  // Cells of about 40 m: the haze is shaded per corner, and the drawing culls the ground by cell.
-  int cells = drawn ? std::clamp(static_cast<int>(std::max(w, d) / 40), 8, 96) : 1;
+  // Cells of about 60 m: the haze is shaded per corner (its error across a cell stays under a few
+  // percent), and the drawing culls the ground by cell.
+  int cells = drawn ? std::clamp(static_cast<int>(std::max(w, d) / 60), 8, 64) : 1;
   AddRenderer(ground, MeshGen::Plane(w, d, cells), {0.36f, 0.52f, 0.27f, 1});
   if (!drawn) return;
   BuildEmbankment(line, groundY);
