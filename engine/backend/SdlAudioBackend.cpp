@@ -111,6 +111,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     return nullptr;
   }
   entry.pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : srcBytes);
+  entry.pcm.shrink_to_fit();  // the conversion needed room for its worst case only
   if (entry.pcm.empty()) return nullptr;
   entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
   if (!entry.chunk) {

@@ -66,6 +66,15 @@ float DampingFor(float drag, float dt) {
 
 class FilteringDispatcher;
 
+// Bullet's default pools hold 4,096 contact manifolds and algorithms up front (several MB); a
+// level touches a few dozen at a time, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 // Bullet re-bounds every object on every step by default, static ones included, so a long line
 // with hundreds of static triggers paid for all of them each step. Static objects here are
 // bounded when they are added and again when code moves them (SyncMotion), never per step.
@@ -143,7 +152,7 @@ struct PhysicsWorld::Impl {
   Vec3 VelocityOf(const Collider* c) const;
 
   PhysicsWorld* owner;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<FilteringDispatcher> dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
