@@ -213,6 +213,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   world->setGravity(ToBt(gravity));
   // Bodies at rest sleep and cost nothing until something wakes them.
   world->setForceUpdateAllAabbs(false);
+  // Moved bodies are paired in the one tree-against-tree pass of each step instead of one query
+  // per moved body as it moves: the same pairs by the same point of the step, found for less
+  // when many bodies move at once.
+  broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::Impl::~Impl() = default;
