@@ -130,7 +130,7 @@ void PaintText(Canvas2D& c, const std::string& text, int px, bool bold, float cx
   Vec2 size;
   std::vector<GlyphQuad> quads = font->LayoutText(p, &size);
   const FontAtlas& atlas = font->Atlas(px);
-  if (!atlas.IsValid()) return;
+  if (!atlas.IsValid() || !atlas.texture->EnsurePixels()) return;
   const Texture2D& at = *atlas.texture;
   float ox = cx - size.x / 2, oy = cy - size.y / 2;
   for (const GlyphQuad& q : quads) {

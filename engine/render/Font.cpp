@@ -126,6 +126,7 @@ Font* Font::Get(bool bold) {
   if (!face) {
     face.reset(
         new Font(std::string(LR_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf")));
+    face->lasting_ = true;
   }
   return face.get();
 }
@@ -261,6 +262,15 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
   texture->width = width;
   texture->height = height;
   texture->coverage = std::move(alpha);
+  if (lasting_) {
+    texture->releasePixelsAfterUpload = true;
+    // Packing is deterministic: building again gives the same picture at the same places.
+    texture->restorePixels = [this, bucket](Texture2D& t) {
+      std::unique_ptr<FontAtlas> again = Build(bucket);
+      if (again && again->texture->width == t.width && again->texture->height == t.height)
+        t.coverage = std::move(again->texture->coverage);
+    };
+  }
   atlas->texture = std::move(texture);
   return atlas;
 }

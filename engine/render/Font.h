@@ -104,6 +104,9 @@ class Font {
   std::unique_ptr<Impl> impl_;
   std::string path_;
   bool loaded_ = false;
+  // The game's own faces live as long as the process, so their atlases may drop their pixels
+  // once uploaded and build them again when asked (Texture2D::EnsurePixels).
+  bool lasting_ = false;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
   mutable std::unordered_map<uint64_t, int> kernCache_;
 };
