@@ -142,28 +142,50 @@ std::shared_ptr<engine::AudioClip> MakeMusicLoop() {
   }
 
   // Shaker on the off-beats, very soft, just so the loop moves.
-  Rng rng(0x5AA7E);
-  std::vector<float> hiss(n);
-  for (float& h : hiss) h = rng.Signed();
-  Biquad airy;
-  airy.HighPass(6500.0f, 0.7f);
-  ProcessLooped(hiss, airy);
-  for (int beat = 0; beat < kBars * 4; ++beat) {
-    float accent = beat % 2 == 0 ? 1.0f : 0.7f;
-    int first = Frames((beat + 0.5f) * kBeat);
-    int count = Frames(0.12f);
-    for (int k = 0; k < count; ++k) {
-      int i = (first + k) % n;
-      shaker[i] += hiss[i] * Strike(static_cast<float>(k) / kRate, 0.003f, 0.03f) * accent;
+  {
+    Rng rng(0x5AA7E);
+    std::vector<float> hiss(n);
+    for (float& h : hiss) h = rng.Signed();
+    Biquad airy;
+    airy.HighPass(6500.0f, 0.7f);
+    ProcessLooped(hiss, airy);
+    for (int beat = 0; beat < kBars * 4; ++beat) {
+      float accent = beat % 2 == 0 ? 1.0f : 0.7f;
+      int first = Frames((beat + 0.5f) * kBeat);
+      int count = Frames(0.12f);
+      for (int k = 0; k < count; ++k) {
+        int i = (first + k) % n;
+        shaker[i] += hiss[i] * Strike(static_cast<float>(k) / kRate, 0.003f, 0.03f) * accent;
+      }
     }
   }
 
+  // The stems are summed one at a time, left to right as before, and each is let go once it is
+  // in: the loop is long, and holding every stem beside the mix was most of the menu's peak memory.
   std::vector<float> stereo(2 * static_cast<size_t>(n));
+  auto release = [](std::vector<float>& v) { std::vector<float>().swap(v); };
+  for (int i = 0; i < n; ++i) {
+    stereo[2 * i] = padL[i] * 0.55f;
+    stereo[2 * i + 1] = padR[i] * 0.55f;
+  }
+  release(padL);
+  release(padR);
   for (int i = 0; i < n; ++i) {
     float centre = bass[i] * 0.5f;
-    stereo[2 * i] = padL[i] * 0.55f + centre + keys[i] * 0.32f + shaker[i] * 0.3f;
-    stereo[2 * i + 1] = padR[i] * 0.55f + centre + keys[i] * 0.4f + shaker[i] * 0.22f;
+    stereo[2 * i] += centre;
+    stereo[2 * i + 1] += centre;
   }
+  release(bass);
+  for (int i = 0; i < n; ++i) {
+    stereo[2 * i] += keys[i] * 0.32f;
+    stereo[2 * i + 1] += keys[i] * 0.4f;
+  }
+  release(keys);
+  for (int i = 0; i < n; ++i) {
+    stereo[2 * i] += shaker[i] * 0.3f;
+    stereo[2 * i + 1] += shaker[i] * 0.22f;
+  }
+  release(shaker);
   AddLoopedReverb(stereo, 0.75f, 0.45f, 0.35f);
   return MakeClip("music", stereo, 2, 0.6f);
 }
