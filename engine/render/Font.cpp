@@ -197,22 +197,41 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
       height *= 2;
     }
   }
+  // The width stays a power of two from the estimate; the height grows in small steps until the
+  // glyph boxes fit (placing boxes is cheap, only the final size is rendered). Doubling the
+  // height instead left big atlases up to half empty, and a software GL holds every atlas in main
+  // memory.
   std::vector<unsigned char> alpha;
-  bool packed = false;
-  while (!packed && width <= 4096 && height <= 4096) {
-    alpha.assign(static_cast<size_t>(width) * height, 0);
+  std::vector<stbrp_rect> rects(static_cast<size_t>(glyphCount));
+  auto fits = [&](int w, int h) {
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), width, height, 0, padding, nullptr)) break;
+    if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, padding, nullptr)) return false;
     stbtt_PackSetOversampling(&pc, hOver, vOver);
     stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-    packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3) != 0;
+    int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges, 3, rects.data());
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
     stbtt_PackEnd(&pc);
-    if (!packed) {
-      if (width <= height) {
-        width *= 2;
-      } else {
-        height *= 2;
-      }
+    for (int k = 0; k < n; ++k)
+      if (!rects[k].was_packed) return false;
+    return true;
+  };
+  const int step = 32;
+  height = std::max(step, (static_cast<int>(area / width) + step - 1) / step * step);
+  bool packed = false;
+  while (!packed && width <= 4096) {
+    while (height <= 4096 && !fits(width, height)) height += step;
+    if (height <= 4096) break;
+    width *= 2;
+    height = step;
+  }
+  if (width <= 4096 && height <= 4096) {
+    alpha.assign(static_cast<size_t>(width) * height, 0);
+    stbtt_pack_context pc;
+    if (stbtt_PackBegin(&pc, alpha.data(), width, height, 0, padding, nullptr)) {
+      stbtt_PackSetOversampling(&pc, hOver, vOver);
+      stbtt_PackSetSkipMissingCodepoints(&pc, 1);
+      packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3) != 0;
+      stbtt_PackEnd(&pc);
     }
   }
   if (!packed) {
