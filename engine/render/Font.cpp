@@ -296,6 +296,30 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
 
 std::vector<GlyphQuad> Font::LayoutText(const TextLayoutParams& p, Vec2* outSize) {
   if (outSize) *outSize = Vec2{};
+  if (p.text.empty() || p.pixelSize <= 0) return {};
+  struct Fields {
+    int pixelSize;
+    float boxWidth, boxHeight, lineSpacing;
+    uint8_t horizontal, vertical, wrap, bold;
+  } f{p.pixelSize, p.boxWidth, p.boxHeight, p.lineSpacing, static_cast<uint8_t>(p.horizontal),
+      static_cast<uint8_t>(p.vertical), static_cast<uint8_t>(p.wrap), static_cast<uint8_t>(p.bold)};
+  static_assert(sizeof(Fields) == 20, "the key must have no padding bytes");
+  std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+  key += p.text;
+  if (auto it = layoutCache_.find(key); it != layoutCache_.end()) {
+    if (outSize) *outSize = it->second.size;
+    return it->second.quads;
+  }
+  constexpr size_t kMaxCachedLayouts = 2048;
+  if (layoutCache_.size() >= kMaxCachedLayouts) layoutCache_.clear();
+  CachedLayout& entry = layoutCache_[std::move(key)];
+  entry.quads = LayoutUncached(p, &entry.size);
+  if (outSize) *outSize = entry.size;
+  return entry.quads;
+}
+
+std::vector<GlyphQuad> Font::LayoutUncached(const TextLayoutParams& p, Vec2* outSize) {
+  if (outSize) *outSize = Vec2{};
   std::vector<GlyphQuad> quads;
   if (p.text.empty() || p.pixelSize <= 0) return quads;
   const FontAtlas& atlas = Atlas(p.pixelSize);

@@ -97,6 +97,7 @@ class Font {
  private:
   explicit Font(std::string path);
   std::unique_ptr<FontAtlas> Build(int bucket) const;
+  std::vector<GlyphQuad> LayoutUncached(const TextLayoutParams& params, Vec2* outSize);
   friend struct FontAtlas;
   int KernUnits(uint32_t left, uint32_t right) const;
 
@@ -109,6 +110,13 @@ class Font {
   bool lasting_ = false;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
   mutable std::unordered_map<uint64_t, int> kernCache_;
+  // Laid-out text by everything that decides it: labels are drawn every frame but change
+  // rarely, so a frame pays for a look-up, not a layout. Cleared whole when it grows large.
+  struct CachedLayout {
+    std::vector<GlyphQuad> quads;
+    Vec2 size;
+  };
+  std::unordered_map<std::string, CachedLayout> layoutCache_;
 };
 
 // Lays out with Font::Get(params.bold).
