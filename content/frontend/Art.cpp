@@ -370,6 +370,9 @@ std::shared_ptr<Texture2D> PaintSplash() {
   PaintText(c, "LANTERN RAIL", 104, true, W / 2.0f, H * 0.24f, {0.07f, 0.04f, 0.08f, 0.85f}, 5);
   PaintText(c, "LANTERN RAIL", 104, true, W / 2.0f, H * 0.24f, {1.0f, 0.82f, 0.42f, 1});
   PaintText(c, "drive the night line", 30, false, W / 2.0f, H * 0.24f + 78, {0.98f, 0.92f, 0.84f, 0.9f});
+  // The title's size is painted here and never drawn as text: its atlas need not stay.
+  for (bool bold : {false, true})
+    if (Font* f = Font::Get(bold)) f->ReleaseAtlasPixels();
   return c.tex;
 }
 

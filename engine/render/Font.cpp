@@ -131,6 +131,14 @@ Font* Font::Get(bool bold) {
   return face.get();
 }
 
+void Font::ReleaseAtlasPixels() {
+  for (auto& [bucket, atlas] : atlases_)
+    if (atlas && atlas->texture && atlas->texture->restorePixels) {
+      std::vector<uint8_t>().swap(atlas->texture->coverage);
+      std::vector<uint8_t>().swap(atlas->texture->rgba);
+    }
+}
+
 std::unique_ptr<Font> Font::Load(const std::string& path) {
   return std::unique_ptr<Font>(new Font(path));
 }

@@ -93,6 +93,9 @@ class Font {
   static int BucketFor(int pixelSize);
 
   std::vector<GlyphQuad> LayoutText(const TextLayoutParams& params, Vec2* outSize = nullptr);
+  // Lets go of the CPU copy of every atlas that can build its pixels again (the game's own
+  // faces): for code that has just painted text into a picture at sizes the GPU never draws.
+  void ReleaseAtlasPixels();
 
  private:
   explicit Font(std::string path);

@@ -101,6 +101,12 @@ TEST_F(SceneRenderTest, FontAtlasPixelsAreDroppedAfterUploadAndComeBackTheSame) 
 
   ASSERT_TRUE(atlas->EnsurePixels());
   EXPECT_EQ(atlas->coverage, before) << "the rebuilt atlas is the same picture";
+
+  // After painting text on the CPU the copies can be let go by hand, and still come back.
+  font->ReleaseAtlasPixels();
+  EXPECT_FALSE(atlas->HasPixels());
+  ASSERT_TRUE(atlas->EnsurePixels());
+  EXPECT_EQ(atlas->coverage, before);
 }
 
 TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheCreationOrder) {
