@@ -35,7 +35,7 @@ void RegisterAll() {
 // Until the splash and menu scenes exist, a plain start drives the saved level.
 std::string FirstScene() { return "InGame"; }
 
-void InstallSystems(engine::Engine& eng, bool /*headless*/) {
+void InstallSystems(engine::Engine& eng, bool headless) {
   eng.AddSystem(std::make_unique<engine::InputSystem>());
   eng.AddSystem(std::make_unique<engine::EventSystem>());
   // Taps that hit no widget go into the world: a ray from the main camera.
@@ -45,6 +45,7 @@ void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   eng.AddSystem(std::make_unique<track::TrackSystem>());
   eng.AddSystem(std::make_unique<engine::PhysicsWorld>());
   eng.AddSystem(std::make_unique<tween::TweenSystem>());
+  InstallServices(eng, headless);
 }
 
 }  // namespace content

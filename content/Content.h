@@ -20,6 +20,10 @@ void InstallSystems(engine::Engine& eng, bool headless);
 // The windowed desktop platform, or null where no display can be opened.
 std::unique_ptr<engine::Platform> CreateDesktopPlatform();
 
+// The desktop ad networks and game services, and the services layer's object with the first
+// scene.
+void InstallServices(engine::Engine& eng, bool headless);
+
 void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();

@@ -10,6 +10,11 @@ class AudioListener : public Component {
  public:
   static void SetVolume(float volume);
   static float Volume();
+  // A mute on top of the volume, for overlays that own the screen (a full-screen ad): the game's
+  // own volume setting is kept and comes back when the mute is lifted. Volume() keeps answering
+  // the game's setting while muted.
+  static void SetMuted(bool muted);
+  static bool Muted();
 };
 
 }  // namespace engine
