@@ -50,7 +50,9 @@ engine::Routine ZoAdController::StartUp() {
   imagePathUrl = ZoAds::imagePathUrl;
   std::string text = defaultServerData;
   auto request = engine::Web::PostForm(ZoAds::xmlUrlAndroid, {{"appid", ZoAds::appId}});
-  co_await engine::WaitUntil([request] { return request->IsDone(); });
+  // Polled frame by frame: g++ 12 destroys a capturing predicate's temporaries inside co_await
+  // more than once, which frees the request under us.
+  while (!request->IsDone()) co_await engine::NextFrame{};
   if (request->Ok()) {
     text = request->Text();
     engine::Log(text);

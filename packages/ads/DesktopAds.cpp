@@ -123,6 +123,7 @@ bool DesktopAds::ShowFullScreen(ScreenKind kind, const std::string& network, std
   screen_->shownAt = Time::Unscaled();
   screen_->shownFrame = Time::FrameCount();
   screen_->done = std::move(done);
+  shown_.push_back(network + (kind == ScreenKind::Interstitial ? " interstitial" : " rewarded"));
   BuildScreen(*screen_);
   Overlay::HoldGame();
   Log("ADS: [" + network + "] " + (kind == ScreenKind::Interstitial ? "interstitial" : "rewarded video") +

@@ -66,6 +66,9 @@ class DesktopAds : public engine::EngineSystem {
   bool ShowFullScreen(ScreenKind kind, const std::string& network, std::function<void()> opened,
                       std::function<void(ScreenResult)> done);
   bool FullScreenUp() const { return screen_ != nullptr; }
+  // Every full-screen ad put up this run, oldest first, as "network interstitial" or
+  // "network rewarded" (the automation dump and tests read it).
+  const std::vector<std::string>& ScreensShown() const { return shown_; }
   // The banner strip at the top of the window.
   void SetBannerVisible(bool visible);
   bool BannerVisible() const;
@@ -105,6 +108,7 @@ class DesktopAds : public engine::EngineSystem {
   DesktopAdsConfig config_;
   bool interactive_;
   std::vector<Load> loads_;
+  std::vector<std::string> shown_;
   std::unique_ptr<Screen> screen_;
   engine::Ref<engine::Object> banner_;
   std::vector<std::unique_ptr<HolderBase>> singletons_;
