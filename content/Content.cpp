@@ -30,6 +30,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterServicesBench();
 }
 
 // Until the splash and menu scenes exist, a plain start drives the saved level.

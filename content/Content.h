@@ -27,5 +27,6 @@ void InstallServices(engine::Engine& eng, bool headless);
 void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
+void RegisterServicesBench();
 
 }  // namespace content

@@ -111,6 +111,8 @@ void ConfigServer::Routes() {
 
 bool ConfigServer::Bind() {
   http_ = std::make_unique<httplib::Server>();
+  // A client that keeps its connection open must not hold up a stop for long.
+  http_->set_keep_alive_timeout(1);
   Routes();
   if (opt_.port == 0) {
     port_ = http_->bind_to_any_port(opt_.host.c_str());

@@ -1,0 +1,82 @@
+// The "ServicesBench" scene: one panel of buttons that call the services layer through its
+// facade, so the desktop ad screens, banner, sign-in and game-services screens can be tried by
+// hand, by the input script and for screenshots. Each button is named after the operation it calls.
+#include <string>
+
+#include "content/Content.h"
+#include "content/ui/Widgets.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "sdk/GameCallbacks.h"
+#include "sdk/ZoAllCalls.h"
+
+using namespace engine;
+
+namespace content {
+namespace {
+
+class ServicesBench : public Component {
+  LR_COMPONENT(ServicesBench)
+ public:
+  Ref<Text> rewardText;
+  int rewards = 0;
+
+  void Awake() override {
+    // The bench stands in for the menu as the receiver of earned videos while it is open.
+    sdk::GameCallbacks::Get().menuOnCallBackVideo = [self = Ref<ServicesBench>(this)] {
+      if (self) self->OnCallBackVideo();
+    };
+  }
+  void OnDestroy() override { sdk::GameCallbacks::Get().menuOnCallBackVideo = nullptr; }
+
+  void OnCallBackVideo() {
+    ++rewards;
+    if (rewardText) rewardText->text = "Videos rewarded: " + std::to_string(rewards);
+  }
+};
+
+using Call = void (sdk::ZoAllCalls::*)();
+
+void BuildServicesBench(Scene& s) {
+  Object* canvas = MakeCanvas(s, "Canvas");
+  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -40}, {720, 520}});
+  Object* p = panel->gameObject;
+  MakeText(s, p, "titleText", {{0.5f, 1}, {0, -46}, {680, 56}}, "Services bench", 38, TextAnchor::MiddleCenter,
+           palette::kAccent);
+  Text* reward = MakeText(s, p, "rewardText", {{0.5f, 1}, {0, -100}, {680, 40}}, "Videos rewarded: 0", 26,
+                          TextAnchor::MiddleCenter, palette::kMuted);
+  struct Entry {
+    const char* name;
+    const char* label;
+    Call call;
+  };
+  const Entry entries[] = {
+      {"ShowDirectAds", "Interstitial", &sdk::ZoAllCalls::ShowDirectAds},
+      {"GiveRewards", "Rewarded video", &sdk::ZoAllCalls::GiveRewards},
+      {"ShowBanner", "Show banner", &sdk::ZoAllCalls::ShowBanner},
+      {"HideBanner", "Hide banner", &sdk::ZoAllCalls::HideBanner},
+      {"SignInGoogle", "Sign in", &sdk::ZoAllCalls::SignInGoogle},
+      {"ShowLeaderboard", "Leaderboard", &sdk::ZoAllCalls::ShowLeaderboard},
+      {"ShowAchivements", "Achievements", &sdk::ZoAllCalls::ShowAchivements},
+      {"ShowAfterFailRewardAds", "AppLovin interstitial", &sdk::ZoAllCalls::ShowAfterFailRewardAds},
+  };
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    float x = (i % 2 == 0) ? -170.0f : 170.0f;
+    float y = -170.0f - 80.0f * static_cast<float>(i / 2);
+    Button* b = MakeButton(s, p, entries[i].name, {{0.5f, 1}, {x, y}, {310, 60}}, entries[i].label);
+    Call call = entries[i].call;
+    b->onClick.AddListener([call] {
+      if (sdk::ZoAllCalls* c = sdk::ZoAllCalls::instance.Get()) (c->*call)();
+    });
+  }
+  auto* bench = s.CreateObject("ServicesBench")->AddComponent<ServicesBench>();
+  bench->rewardText = reward;
+}
+
+}  // namespace
+
+void RegisterServicesBench() { Engine::RegisterScene("ServicesBench", BuildServicesBench); }
+
+}  // namespace content
