@@ -134,7 +134,7 @@ bool DesktopAds::ShowFullScreen(ScreenKind kind, const std::string& network, std
 
 void DesktopAds::BuildScreen(Screen& s) {
   Object* root = Overlay::Cover(Overlay::Root(), s.kind == ScreenKind::Interstitial ? "AdInterstitial" : "AdRewardedVideo",
-                                look::kScrim);
+                                look::kAdBackdrop);
   s.root = root;
   int variant = s.kind == ScreenKind::Interstitial ? 1 : 2;
   if (s.kind == ScreenKind::Interstitial) {

@@ -71,8 +71,10 @@ Button* Overlay::MakeButton(Object* parent, const std::string& name, Vec2 anchor
   Object* o = Panel(parent, name, anchor, pos, size, color);
   Button* b = o->AddComponent<Button>();
   b->targetGraphic = o->GetComponent<Image>();
-  Text* t = Label(o, "label", {0.5f, 0.5f}, {0, 0}, size, label, static_cast<int>(size.y * 0.42f),
-                  Color{0.12f, 0.10f, 0.08f, 1});
+  // Dark text on light buttons, light text on dark ones.
+  float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+  Color ink = luminance > 0.5f ? Color{0.12f, 0.10f, 0.08f, 1} : look::kText;
+  Text* t = Label(o, "label", {0.5f, 0.5f}, {0, 0}, size, label, static_cast<int>(size.y * 0.42f), ink);
   t->bold = true;
   return b;
 }

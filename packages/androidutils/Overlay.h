@@ -22,6 +22,8 @@ namespace androidutils {
 
 namespace look {
 constexpr engine::Color kScrim{0.02f, 0.03f, 0.05f, 0.92f};
+// A full-screen ad owns the whole display, as the network's own screen does on a phone.
+constexpr engine::Color kAdBackdrop{0.03f, 0.04f, 0.06f, 1};
 constexpr engine::Color kCard{0.11f, 0.14f, 0.20f, 0.98f};
 constexpr engine::Color kCardLight{0.20f, 0.25f, 0.33f, 1};
 constexpr engine::Color kAccent{0.98f, 0.72f, 0.26f, 1};
