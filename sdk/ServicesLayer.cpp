@@ -3,12 +3,15 @@
 #include "engine/core/Engine.h"
 #include "packages/ads/DesktopAds.h"
 #include "packages/gameservices/GameServices.h"
+#include "packages/purchasing/Purchasing.h"
 #include "sdk/AdsDataHelper.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/ZoAdController.h"
 #include "sdk/ZoAds.h"
 #include "sdk/ZoAllCalls.h"
+#include "sdk/ZoFacebook.h"
 #include "sdk/ZoGameServices.h"
+#include "sdk/ZoInApp.h"
 #include "sdk/ZoGoogleAds.h"
 #include "sdk/ZoNotification.h"
 #include "sdk/ZoRewardVideoHandler.h"
@@ -50,6 +53,19 @@ void ConfigureFromSettings(const std::string& shippedSettingsPath) {
   g.achievementTitles = SdkSettings::GetStrings("achievementTitles");
   g.headlessAnswer = SdkSettings::GetString("headlessSignInAnswer", g.headlessAnswer);
   gameservices::GameServices::Current().Configure(g);
+
+  purchasing::StoreConfig store;
+  store.available = SdkSettings::GetBool("storeAvailable", store.available);
+  store.headlessAnswer = SdkSettings::GetString("headlessPurchaseAnswer", store.headlessAnswer);
+  nlohmann::json products = SdkSettings::GetObject("storeProducts");
+  for (auto it = products.begin(); it != products.end(); ++it) {
+    if (!it->is_object()) continue;
+    purchasing::CatalogueEntry e;
+    e.title = it->value("title", it.key());
+    e.price = it->value("price", "");
+    store.catalogue[it.key()] = e;
+  }
+  purchasing::DesktopStore::Current().Configure(store);
 }
 
 engine::Object* CreateAdController(const std::string& defaultServerData) {
@@ -67,6 +83,8 @@ engine::Object* CreateAdController(const std::string& defaultServerData) {
   o->AddComponent<ZoVideoAds>();
   o->AddComponent<ZoRewardVideoHandler>();
   o->AddComponent<ZoGameServices>();
+  o->AddComponent<ZoInApp>();
+  o->AddComponent<ZoFacebook>();
   o->AddComponent<ZoAllCalls>();
   eng.EndBatch();
   return o;

@@ -2,10 +2,15 @@
 // layer. Every operation forwards only when its target component exists, so the game may call
 // it from any scene and on any build.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+struct Texture2D;
+}
 
 namespace sdk {
 
@@ -22,6 +27,8 @@ class ZoAllCalls : public engine::Component {
   int32_t subscriptionCount = 0;
 
   void Awake() override;
+  // The return to the game from a flow that left it (share sheet, channel page).
+  void OnApplicationFocus(bool focus) override;
 
   // Game services.
   void SignInGoogle();
@@ -50,8 +57,43 @@ class ZoAllCalls : public engine::Component {
   void ShowAfterFailRewardAds();
   bool IsAdsDisable();
 
+  // Social.
+  void Share();
+  void OnWhatsAppShare();
+  std::shared_ptr<engine::Texture2D> GetFbProfileImage();
+  bool IsConnectedWithFacebook() { return false; }
+  void LikeFBPage();
+  void OnRate();
+  void InitFacebook() {}
+  void SignInFacebook() {}
+  void SignOutFacebook() {}
+  void GetUserData() {}
+  void LoadFriendsApps() {}
+  void GetFriendList() {}
+  void OnInviteFriends() {}
+  void CallBackOnInviteSucc() {}
+  void CallBackSignInFacebook() {}
+  void SendAnalyticsUserAt(const std::string&) {}
+
+  // Purchases.
+  void InitStore();
+  void PurchaseItem(const std::string& id);
+  void PurchaseItem(int no);
+  void CallBackItemPurchased(int itemNo);
+  void RestorePurchases() {}
+
+  // Free credits.
+  void WhatsAppGroupShareToGetCoins();
+  void WhatsAppNormalShareToGetCoins();
+  void OnYoutubeSubscribeClick();
+  void OnYoutubeSubscribeBy();
+  void SetSubscriptionOnOverCount();
+
   // Messages.
   void ToastMessage(const std::string& msg);
+
+  // The application's own identifier (its store id), from the settings.
+  static std::string ApplicationIdentifier();
 
   // One-time credit flags kept in the save store ("true" when set).
   static bool IsWhatsAppGroupCreditGet();
@@ -67,6 +109,8 @@ class ZoAllCalls : public engine::Component {
 
  private:
   engine::Routine ShowAd(std::string at, float xval, float yval);
+  void ShareToGetCoins(const char* type);
+  void ReturnFromShare(const char* key, int32_t& count, int coins);
 };
 
 }  // namespace sdk

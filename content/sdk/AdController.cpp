@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "packages/ads/DesktopAds.h"
+#include "packages/androidutils/ShareSheet.h"
 #include "packages/gameservices/GameServices.h"
+#include "packages/purchasing/Purchasing.h"
 #include "sdk/ServicesLayer.h"
 
 namespace content {
@@ -42,6 +44,8 @@ class ServicesBoot : public engine::EngineSystem {
 void InstallServices(engine::Engine& eng, bool headless) {
   eng.AddSystem(std::make_unique<ads::DesktopAds>(!headless));
   eng.AddSystem(std::make_unique<gameservices::GameServices>(!headless));
+  eng.AddSystem(std::make_unique<purchasing::DesktopStore>(!headless));
+  eng.AddSystem(std::make_unique<androidutils::ShareSheet>(!headless));
   eng.AddSystem(std::make_unique<ServicesBoot>());
 }
 
