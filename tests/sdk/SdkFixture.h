@@ -90,6 +90,7 @@ class SdkWorld : public ::testing::Test {
   GameCalls calls;
 
   void SetUp() override {
+    store = engine::Store::OpenInMemory();  // a fresh save for every world, also inside one test
     engine::Prefs::SetCurrent(store.get());
     engine::ClearLog();
     androidutils::AndroidUtils::Reset();
