@@ -1,6 +1,7 @@
 // The "ServicesBench" scene: one panel of buttons that call the services layer through its
 // facade, so the desktop ad screens, banner, sign-in and game-services screens can be tried by
 // hand, by the input script and for screenshots. Each button is named after the operation it calls.
+#include <functional>
 #include <string>
 
 #include "content/Content.h"
@@ -37,11 +38,11 @@ class ServicesBench : public Component {
   }
 };
 
-using Call = void (sdk::ZoAllCalls::*)();
+using Call = std::function<void(sdk::ZoAllCalls&)>;
 
 void BuildServicesBench(Scene& s) {
   Object* canvas = MakeCanvas(s, "Canvas");
-  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -40}, {720, 520}});
+  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -20}, {720, 600}});
   Object* p = panel->gameObject;
   MakeText(s, p, "titleText", {{0.5f, 1}, {0, -46}, {680, 56}}, "Services bench", 38, TextAnchor::MiddleCenter,
            palette::kAccent);
@@ -61,6 +62,8 @@ void BuildServicesBench(Scene& s) {
       {"ShowLeaderboard", "Leaderboard", &sdk::ZoAllCalls::ShowLeaderboard},
       {"ShowAchivements", "Achievements", &sdk::ZoAllCalls::ShowAchivements},
       {"ShowAfterFailRewardAds", "AppLovin interstitial", &sdk::ZoAllCalls::ShowAfterFailRewardAds},
+      {"PurchaseItem", "Buy all levels", [](sdk::ZoAllCalls& c) { c.PurchaseItem(2); }},
+      {"WhatsAppGroupShareToGetCoins", "Share for coins", &sdk::ZoAllCalls::WhatsAppGroupShareToGetCoins},
   };
   for (size_t i = 0; i < std::size(entries); ++i) {
     float x = (i % 2 == 0) ? -170.0f : 170.0f;
@@ -68,7 +71,7 @@ void BuildServicesBench(Scene& s) {
     Button* b = MakeButton(s, p, entries[i].name, {{0.5f, 1}, {x, y}, {310, 60}}, entries[i].label);
     Call call = entries[i].call;
     b->onClick.AddListener([call] {
-      if (sdk::ZoAllCalls* c = sdk::ZoAllCalls::instance.Get()) (c->*call)();
+      if (sdk::ZoAllCalls* c = sdk::ZoAllCalls::instance.Get()) call(*c);
     });
   }
   auto* bench = s.CreateObject("ServicesBench")->AddComponent<ServicesBench>();
