@@ -12,6 +12,7 @@
 #include "sdk/ZoFacebook.h"
 #include "sdk/ZoGameServices.h"
 #include "sdk/ZoInApp.h"
+#include "sdk/ZoMoreGameList.h"
 #include "sdk/ZoGoogleAds.h"
 #include "sdk/ZoNotification.h"
 #include "sdk/ZoRewardVideoHandler.h"
@@ -78,6 +79,7 @@ engine::Object* CreateAdController(const std::string& defaultServerData) {
   controller->initializeType = SdkSettings::GetString("initializeType", "0");
   controller->shouldShowAdcolony = SdkSettings::GetString("shouldShowAdcolony", "");
   o->AddComponent<AdsDataHelper>();
+  o->AddComponent<ZoMoreGameList>();
   o->AddComponent<ZoNotification>();
   o->AddComponent<ZoGoogleAds>();
   o->AddComponent<ZoVideoAds>();

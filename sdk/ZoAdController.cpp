@@ -13,6 +13,7 @@
 #include "sdk/AdsDataHelper.h"
 #include "sdk/ZoAds.h"
 #include "sdk/ZoGoogleAds.h"
+#include "sdk/ZoMoreGameList.h"
 #include "sdk/ZoNotification.h"
 #include "sdk/ZoRewardVideoHandler.h"
 #include "sdk/ZoVideoAds.h"
@@ -62,6 +63,7 @@ engine::Routine ZoAdController::StartUp() {
   previousTime = Now();
   adsHelper = AdsDataHelper::instance.Get();
   if (AdsDataHelper* h = adsHelper.Get()) h->Initialize(text);
+  if (ZoMoreGameList* m = ZoMoreGameList::instance.Get()) m->FetchData();
   if (ZoNotification* n = ZoNotification::instance.Get()) n->InitializeNotification();
   InitializeAds();
   StartCoroutine(CreateBannerLater());
