@@ -1,5 +1,8 @@
 #include "content/Content.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -13,12 +16,25 @@
 namespace content {
 namespace {
 
-// Web replies are handed to the game at the start of a frame, on the main thread.
+// Web replies are handed to the game at the start of a frame, on the main thread. Headless runs
+// must be the same run every time for a given seed, frame time and input, so there every request
+// is answered at the start of the frame after it was made: the frame waits for the transfers
+// (each bounded by the transport timeout) instead of taking whatever has arrived.
 class WebPumpSystem : public engine::EngineSystem {
  public:
+  explicit WebPumpSystem(bool settleEveryFrame) : settle_(settleEveryFrame) {}
   int Order() const override { return -50; }
-  void BeginFrame() override { engine::Web::Pump(); }
+  void BeginFrame() override {
+    engine::Web::Pump();
+    while (settle_ && engine::Web::PendingCount() > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      engine::Web::Pump();
+    }
+  }
   ~WebPumpSystem() override { engine::Web::Shutdown(); }
+
+ private:
+  bool settle_;
 };
 
 }  // namespace
@@ -41,7 +57,7 @@ void InstallSystems(engine::Engine& eng, bool headless) {
   eng.AddSystem(std::make_unique<engine::EventSystem>());
   // Taps that hit no widget go into the world: a ray from the main camera.
   engine::WorldTap::Install(eng);
-  eng.AddSystem(std::make_unique<WebPumpSystem>());
+  eng.AddSystem(std::make_unique<WebPumpSystem>(headless));
   eng.AddSystem(std::make_unique<engine::AudioSystem>());
   eng.AddSystem(std::make_unique<track::TrackSystem>());
   eng.AddSystem(std::make_unique<engine::PhysicsWorld>());
