@@ -12,6 +12,7 @@
 #include "sdk/ZoFacebook.h"
 #include "sdk/ZoGameServices.h"
 #include "sdk/ZoInApp.h"
+#include "sdk/ZoAdsHandler.h"
 #include "sdk/ZoMoreGameList.h"
 #include "sdk/ZoGoogleAds.h"
 #include "sdk/ZoNotification.h"
@@ -78,8 +79,14 @@ engine::Object* CreateAdController(const std::string& defaultServerData) {
   controller->settings = std::make_shared<ZoAdsSettings>(ZoAdsSettings::FromSettings());
   controller->initializeType = SdkSettings::GetString("initializeType", "0");
   controller->shouldShowAdcolony = SdkSettings::GetString("shouldShowAdcolony", "");
+  controller->fbImageLink = SdkSettings::GetString("fbImageLink");
   o->AddComponent<AdsDataHelper>();
   o->AddComponent<ZoMoreGameList>();
+  auto* big = o->AddComponent<BigAd2017>();
+  big->playMod = SdkSettings::GetString("bigAdPlayMod");
+  big->canclickable = SdkSettings::GetBool("bigAdClickable", false);
+  o->AddComponent<SmallAd2017>();
+  o->AddComponent<ZoAdsHandler>();
   o->AddComponent<ZoNotification>();
   o->AddComponent<ZoGoogleAds>();
   o->AddComponent<ZoVideoAds>();

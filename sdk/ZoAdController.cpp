@@ -13,6 +13,7 @@
 #include "sdk/AdsDataHelper.h"
 #include "sdk/ZoAds.h"
 #include "sdk/ZoGoogleAds.h"
+#include "sdk/ZoAdsHandler.h"
 #include "sdk/ZoMoreGameList.h"
 #include "sdk/ZoNotification.h"
 #include "sdk/ZoRewardVideoHandler.h"
@@ -36,7 +37,7 @@ bool VideoDisplay() { return Video() && Video()->ShowInterstialAd(); }
 float Now() { return static_cast<float>(engine::Time::Now()); }
 }  // namespace
 
-ZoAdController::ZoAdController() : fbImageLink("https://lanternrail.example/fb/promo.png") {}
+ZoAdController::ZoAdController() = default;
 
 void ZoAdController::Awake() {
   // The game is watched more than touched (a long drive, a video): the screen must not blank.
@@ -63,6 +64,7 @@ engine::Routine ZoAdController::StartUp() {
   previousTime = Now();
   adsHelper = AdsDataHelper::instance.Get();
   if (AdsDataHelper* h = adsHelper.Get()) h->Initialize(text);
+  if (BigAd2017* big = gameObject->GetComponent<BigAd2017>()) big->Initialize();
   if (ZoMoreGameList* m = ZoMoreGameList::instance.Get()) m->FetchData();
   if (ZoNotification* n = ZoNotification::instance.Get()) n->InitializeNotification();
   InitializeAds();

@@ -7,6 +7,7 @@
 #include "game/state/GameData.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/ZoAds.h"
+#include "sdk/ZoAdsHandler.h"
 #include "sdk/ZoFacebook.h"
 #include "sdk/ZoInApp.h"
 #include "sdk/GameCallbacks.h"
@@ -97,6 +98,34 @@ void ZoAllCalls::ShowAfterFailRewardAds() {
   if (ZoAdController* a = Ads()) a->ShowInterstialAppLovin();
 }
 bool ZoAllCalls::IsAdsDisable() { return Ads() && ZoAdController::IsAdsdisable; }
+
+// ---- promotion views ----
+
+namespace {
+ZoAdsHandler* Views() { return ZoAdsHandler::instance.Get(); }
+}  // namespace
+
+void ZoAllCalls::ShowCSmallBanner() {
+  if (ZoAdsHandler* v = Views()) v->ShowCBannerAds();
+}
+void ZoAllCalls::ShowBigAd() {
+  if (ZoAdsHandler* v = Views()) v->ShowCBigAds();
+}
+void ZoAllCalls::ShowMoreGames() {
+  if (ZoAdsHandler* v = Views()) v->ShowMoreGame();
+}
+void ZoAllCalls::ShowExitPage() {
+  if (ZoAdsHandler* v = Views()) v->ShowExitPage();
+}
+void ZoAllCalls::ShowExitPage2() {
+  if (ZoAdsHandler* v = Views()) v->ShowExitPage2();
+}
+void ZoAllCalls::HideAll() {
+  if (ZoAdsHandler* v = Views()) v->HideAll();
+}
+void ZoAllCalls::ShowFreeCredit() {
+  if (ZoAdsHandler* v = Views()) v->ShowFreeCredit();
+}
 
 // ---- social ----
 

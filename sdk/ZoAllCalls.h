@@ -56,6 +56,14 @@ class ZoAllCalls : public engine::Component {
   void ShowRewardedAdApplovin();
   void ShowAfterFailRewardAds();
   bool IsAdsDisable();
+  // Promotion views.
+  void ShowCSmallBanner();
+  void ShowBigAd();
+  void ShowMoreGames();
+  void ShowExitPage();
+  void ShowExitPage2();
+  void HideAll();
+  void ShowFreeCredit();
 
   // Social.
   void Share();

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "sdk/AdsDataHelper.h"
 #include "sdk/ZoAdController.h"
+#include "sdk/ZoAdsHandler.h"
 
 namespace sdk {
 
@@ -51,6 +52,7 @@ engine::GUITexture* ZoMoreGameList::NewHolder(const std::string& name) {
   engine::Object* tmpl = GuiTextuerHolder.Get();
   engine::Object* copy = tmpl ? eng.Instantiate(tmpl, tmpl->Parent()) : eng.CreateObject(name, gameObject);
   copy->name = name;
+  if (!tmpl) copy->SetActive(false);  // a holder keeps the picture; it is not drawn itself
   auto* holder = copy->GetComponent<engine::GUITexture>();
   return holder ? holder : copy->AddComponent<engine::GUITexture>();
 }
@@ -115,6 +117,7 @@ void ZoMoreGameList::OpenUrl(const std::string& url) {
 void ZoMoreGameList::Bind(engine::Image* target, std::shared_ptr<engine::Texture2D> picture, const std::string& link) {
   if (!target) return;
   target->sprite = picture;
+  if (picture) target->color = engine::Color::White();  // an empty slot keeps its own colour
   if (auto* b = target->gameObject->GetComponent<engine::Button>()) b->onClick.AddListener([link] { OpenUrl(link); });
 }
 
@@ -140,7 +143,8 @@ void ZoMoreGameList::AddToScroller() {
     moreGameSprite[j] = h->texture;
     std::string link = _UnInstalledList[j].marketUrl;
     if (j < moreGameIcons.size()) Bind(moreGameIcons[j].Get(), h->texture, link);
-    // The in-house small banner takes the first game's picture when that view exists.
+    if (j == 0)
+      if (SmallAd2017* small = SmallAd2017::instance.Get()) small->SetPics(h->texture, link);
     SetExitPage2Pics(static_cast<int>(j), h->texture, link);
     isMoreGameReady = true;
   }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/sdk/PromotionPages.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "packages/ads/DesktopAds.h"
@@ -32,7 +33,9 @@ class ServicesBoot : public engine::EngineSystem {
     if (created_) return;
     created_ = true;
     sdk::ConfigureFromSettings(std::string(LR_CONTENT_DIR) + "/config/settings.json");
-    sdk::CreateAdController(ReadText(std::string(LR_CONTENT_DIR) + "/config/defaultServerData.txt"));
+    engine::Object* layer =
+        sdk::CreateAdController(ReadText(std::string(LR_CONTENT_DIR) + "/config/defaultServerData.txt"));
+    BuildPromotionPages(layer);
   }
 
  private:

@@ -42,11 +42,11 @@ using Call = std::function<void(sdk::ZoAllCalls&)>;
 
 void BuildServicesBench(Scene& s) {
   Object* canvas = MakeCanvas(s, "Canvas");
-  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -20}, {720, 600}});
+  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -10}, {1040, 560}});
   Object* p = panel->gameObject;
-  MakeText(s, p, "titleText", {{0.5f, 1}, {0, -46}, {680, 56}}, "Services bench", 38, TextAnchor::MiddleCenter,
+  MakeText(s, p, "titleText", {{0.5f, 1}, {0, -46}, {1000, 56}}, "Services bench", 38, TextAnchor::MiddleCenter,
            palette::kAccent);
-  Text* reward = MakeText(s, p, "rewardText", {{0.5f, 1}, {0, -100}, {680, 40}}, "Videos rewarded: 0", 26,
+  Text* reward = MakeText(s, p, "rewardText", {{0.5f, 1}, {0, -100}, {1000, 40}}, "Videos rewarded: 0", 26,
                           TextAnchor::MiddleCenter, palette::kMuted);
   struct Entry {
     const char* name;
@@ -64,11 +64,17 @@ void BuildServicesBench(Scene& s) {
       {"ShowAfterFailRewardAds", "AppLovin interstitial", &sdk::ZoAllCalls::ShowAfterFailRewardAds},
       {"PurchaseItem", "Buy all levels", [](sdk::ZoAllCalls& c) { c.PurchaseItem(2); }},
       {"WhatsAppGroupShareToGetCoins", "Share for coins", &sdk::ZoAllCalls::WhatsAppGroupShareToGetCoins},
+      {"ShowExitPage", "Exit page", &sdk::ZoAllCalls::ShowExitPage},
+      {"ShowExitPage2", "Exit page 2", &sdk::ZoAllCalls::ShowExitPage2},
+      {"ShowMoreGames", "More games", &sdk::ZoAllCalls::ShowMoreGames},
+      {"ShowBigAd", "Big ad", &sdk::ZoAllCalls::ShowBigAd},
+      {"ShowCSmallBanner", "Small banner", &sdk::ZoAllCalls::ShowCSmallBanner},
+      {"ShowFreeCredit", "Free coins", &sdk::ZoAllCalls::ShowFreeCredit},
   };
   for (size_t i = 0; i < std::size(entries); ++i) {
-    float x = (i % 2 == 0) ? -170.0f : 170.0f;
-    float y = -170.0f - 80.0f * static_cast<float>(i / 2);
-    Button* b = MakeButton(s, p, entries[i].name, {{0.5f, 1}, {x, y}, {310, 60}}, entries[i].label);
+    float x = -340.0f + 340.0f * static_cast<float>(i % 3);
+    float y = -160.0f - 76.0f * static_cast<float>(i / 3);
+    Button* b = MakeButton(s, p, entries[i].name, {{0.5f, 1}, {x, y}, {310, 58}}, entries[i].label);
     Call call = entries[i].call;
     b->onClick.AddListener([call] {
       if (sdk::ZoAllCalls* c = sdk::ZoAllCalls::instance.Get()) call(*c);

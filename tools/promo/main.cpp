@@ -1,7 +1,7 @@
 // lanternrail-promo-pictures OUTDIR
 // Draws the promotion pictures of the maker's other titles that the picture server hands out:
-// for each title a feature picture (<id>feature.jpg), an exit-page picture (<id>exitpic.jpg)
-// and a more-games icon (<id>icon.jpg). Everything is drawn in code, so no picture is kept in
+// for each title a feature picture (<id>feature.jpg), an exit-page picture (<id>exitpic.jpg),
+// a big-ad picture (<id>BigAd.jpg) and a more-games icon (<id>icon.jpg). Everything is drawn in code, so no picture is kept in
 // the repository.
 #include <algorithm>
 #include <cmath>
@@ -55,6 +55,7 @@ const char* Glyph(char c) {
     case 'L': return "#    #    #    #    #    #    #####";
     case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
     case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
     case 'R': return "#### #   ##   ##### # #  #  # #   #";
     case 'S': return " #####    #     ###     #    ##### ";
     case 'T': return "#####  #    #    #    #    #    #  ";
@@ -157,6 +158,13 @@ int main(int argc, char** argv) {
     Title(exitpic, t.name, 256, 40, 5, {1, 1, 1});
     Title(exitpic, "FREE", 256, 420, 6, t.accent);
     ok &= Write(out + "/" + t.id + "exitpic.jpg", exitpic);
+
+    // The big ad: <id>BigAd<playMod>.jpg, with the title's play mode left empty.
+    Canvas bigAd(1024, 576);
+    Scene(bigAd, t);
+    Title(bigAd, t.name, 512, 50, 10, {1, 1, 1});
+    Title(bigAd, "PLAY FREE", 512, 470, 7, t.accent);
+    ok &= Write(out + "/" + t.id + "BigAd.jpg", bigAd);
 
     Canvas icon(256, 256);
     Scene(icon, t);
