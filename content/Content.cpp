@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WorldTap.h"
 #include "engine/ui/EventSystem.h"
+#include "game/frontend/SoundBaseOnSlider.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
 
@@ -37,6 +38,12 @@ class WebPumpSystem : public engine::EngineSystem {
   bool settle_;
 };
 
+// The player's stored volume applies to every scene, whichever output the platform opened.
+class PlayerVolumeSystem : public engine::EngineSystem {
+ public:
+  void SceneLoaded() override { game::MasterVolumeSlider::ApplyStoredVolume(); }
+};
+
 }  // namespace
 
 void RegisterAll() {
@@ -47,6 +54,7 @@ void RegisterAll() {
   RegisterTrackSandbox();
   RegisterInGame();
   RegisterServicesBench();
+  RegisterSettingsSandbox();
 }
 
 // Until the splash and menu scenes exist, a plain start drives the saved level.
@@ -59,6 +67,7 @@ void InstallSystems(engine::Engine& eng, bool headless) {
   engine::WorldTap::Install(eng);
   eng.AddSystem(std::make_unique<WebPumpSystem>(headless));
   eng.AddSystem(std::make_unique<engine::AudioSystem>());
+  eng.AddSystem(std::make_unique<PlayerVolumeSystem>());
   eng.AddSystem(std::make_unique<track::TrackSystem>());
   eng.AddSystem(std::make_unique<engine::PhysicsWorld>());
   eng.AddSystem(std::make_unique<tween::TweenSystem>());

@@ -28,5 +28,6 @@ void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
 void RegisterServicesBench();
+void RegisterSettingsSandbox();
 
 }  // namespace content

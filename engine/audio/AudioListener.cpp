@@ -7,29 +7,37 @@
 
 namespace engine {
 namespace {
-bool gMuted = false;
-float gVolumeWhileMuted = 1;
+
+float gameVolume = 1;
+float playerVolume = 1;
+bool muted = false;
+
+float Sane(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
+
+void Apply() { Audio().SetMasterVolume(muted ? 0.0f : gameVolume * playerVolume); }
+
 }  // namespace
 
 void AudioListener::SetVolume(float volume) {
-  float v = std::isnan(volume) ? 0.0f : Clamp01(volume);
-  if (gMuted) gVolumeWhileMuted = v;
-  else Audio().SetMasterVolume(v);
+  gameVolume = Sane(volume);
+  Apply();
 }
 
-float AudioListener::Volume() { return gMuted ? gVolumeWhileMuted : Audio().MasterVolume(); }
+float AudioListener::Volume() { return gameVolume; }
 
-void AudioListener::SetMuted(bool muted) {
-  if (muted == gMuted) return;
-  if (muted) {
-    gVolumeWhileMuted = Audio().MasterVolume();
-    Audio().SetMasterVolume(0);
-  } else {
-    Audio().SetMasterVolume(gVolumeWhileMuted);
-  }
-  gMuted = muted;
+void AudioListener::SetPlayerVolume(float volume) {
+  playerVolume = Sane(volume);
+  Apply();
 }
 
-bool AudioListener::Muted() { return gMuted; }
+float AudioListener::PlayerVolume() { return playerVolume; }
+
+void AudioListener::SetMuted(bool on) {
+  if (on == muted) return;
+  muted = on;
+  Apply();
+}
+
+bool AudioListener::Muted() { return muted; }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // The listener: the component a camera carries to hear the scene, and the master volume every
-// source is heard through (0..1; the pause page sets it to 0).
+// source is heard through (0..1; the pause page and the loading screen set it to 0). The
+// player's own volume setting is a second factor on top of it, so the game's mutes and the
+// player's choice never overwrite each other.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -10,9 +12,11 @@ class AudioListener : public Component {
  public:
   static void SetVolume(float volume);
   static float Volume();
-  // A mute on top of the volume, for overlays that own the screen (a full-screen ad): the game's
-  // own volume setting is kept and comes back when the mute is lifted. Volume() keeps answering
-  // the game's setting while muted.
+  // The player's volume (0..1, 1 at start); what is heard is Volume() x PlayerVolume().
+  static void SetPlayerVolume(float volume);
+  static float PlayerVolume();
+  // A mute on top of both, for overlays that own the screen (a full-screen ad): the volumes are
+  // kept and heard again when the mute is lifted, and can be changed under it.
   static void SetMuted(bool muted);
   static bool Muted();
 };
