@@ -76,22 +76,26 @@ TEST_F(FreeCreditsTest, GroupShareLongEnoughPaysOnce) {
 }
 
 TEST_F(FreeCreditsTest, QuickReturnsFromShares) {
-  struct {
-    void (sdk::ZoAllCalls::*share)();
+  struct Flow {
+    bool group;
     int coins;
     const char* key;
-  } flows[] = {{&sdk::ZoAllCalls::WhatsAppGroupShareToGetCoins, 1000, "IsWhatsAppGroupCreditGet"},
-               {&sdk::ZoAllCalls::WhatsAppNormalShareToGetCoins, 200, "IsWhatsAppNormalCreditGet"}};
+  };
+  const Flow flows[] = {{true, 1000, "IsWhatsAppGroupCreditGet"}, {false, 200, "IsWhatsAppNormalCreditGet"}};
+  auto share = [this](bool group) {
+    if (group) facade->WhatsAppGroupShareToGetCoins();
+    else facade->WhatsAppNormalShareToGetCoins();
+  };
   for (const auto& f : flows) {
     SCOPED_TRACE(f.key);
     GameData::SetCoins(0);
-    (facade->*f.share)();
+    share(f.group);
     Frames(1);
     ComeBackFromSheet(1);
     EXPECT_EQ(GameData::GetCoins(), 0);
     EXPECT_EQ(LastToast(), "Must Share With Group, Try Again");
     EXPECT_FALSE(engine::Prefs::HasKey(f.key));
-    (facade->*f.share)();  // the second quick return is paid anyway
+    share(f.group);  // the second quick return is paid anyway
     Frames(1);
     ComeBackFromSheet(1);
     EXPECT_EQ(GameData::GetCoins(), f.coins);
