@@ -42,7 +42,7 @@ using Call = std::function<void(sdk::ZoAllCalls&)>;
 
 void BuildServicesBench(Scene& s) {
   Object* canvas = MakeCanvas(s, "Canvas");
-  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -10}, {1040, 560}});
+  Image* panel = MakePanel(s, canvas, "Panel", {{0.5f, 0.5f}, {0, -30}, {1040, 610}});
   Object* p = panel->gameObject;
   MakeText(s, p, "titleText", {{0.5f, 1}, {0, -46}, {1000, 56}}, "Services bench", 38, TextAnchor::MiddleCenter,
            palette::kAccent);
