@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <regex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -183,6 +185,13 @@ class Worker {
     active.emplace(e, std::move(t));
   }
 
+  // libcurl's messages carry how long the attempt took ("... port 9 after 0 ms: ..."); the
+  // error text goes into logs that must read the same on every run, so the timing is dropped.
+  static std::string WithoutElapsedTime(std::string text) {
+    static const std::regex elapsed(" after [0-9]+ (ms|milliseconds)");
+    return std::regex_replace(text, elapsed, "");
+  }
+
   static Result Finish(Transfer& t, CURLcode code) {
     Result r;
     r.id = t.job.id;
@@ -195,7 +204,7 @@ class Worker {
       return r;
     }
     if (code != CURLE_OK) {
-      std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+      std::string detail = WithoutElapsedTime(t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
       if (code == CURLE_OPERATION_TIMEDOUT) detail = "timed out: " + detail;
       r.error = detail;
       r.status = 0;

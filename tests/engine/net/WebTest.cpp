@@ -195,6 +195,8 @@ TEST_F(WebTest, RefusedConnectionIsAnError) {
   EXPECT_FALSE(r->Ok());
   EXPECT_EQ(r->Status(), 0);
   EXPECT_FALSE(r->Error().empty());
+  // The text is the same on every run: no elapsed time in it.
+  EXPECT_EQ(r->Error().find(" ms"), std::string::npos) << r->Error();
 }
 
 TEST_F(WebTest, SlowServerHitsTheTransferTimeout) {
@@ -204,6 +206,7 @@ TEST_F(WebTest, SlowServerHitsTheTransferTimeout) {
   EXPECT_FALSE(r->Ok());
   EXPECT_EQ(r->Status(), 0);
   EXPECT_NE(r->Error().find("timed out"), std::string::npos) << r->Error();
+  EXPECT_EQ(r->Error().find("milliseconds"), std::string::npos) << r->Error();
 }
 
 TEST_F(WebTest, OversizeBodiesAreAborted) {
