@@ -1,7 +1,5 @@
 #include "content/Content.h"
 
-#include <chrono>
-#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -19,18 +17,16 @@ namespace {
 
 // Web replies are handed to the game at the start of a frame, on the main thread. Headless runs
 // must be the same run every time for a given seed, frame time and input, so there every request
-// is answered at the start of the frame after it was made: the frame waits for the transfers
-// (each bounded by the transport timeout) instead of taking whatever has arrived.
+// is answered at the start of the frame after it was made, in the order the requests were made:
+// the frame waits for the transfers (each bounded by its timeouts) instead of taking whatever
+// has arrived.
 class WebPumpSystem : public engine::EngineSystem {
  public:
   explicit WebPumpSystem(bool settleEveryFrame) : settle_(settleEveryFrame) {}
   int Order() const override { return -50; }
   void BeginFrame() override {
-    engine::Web::Pump();
-    while (settle_ && engine::Web::PendingCount() > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      engine::Web::Pump();
-    }
+    if (settle_) engine::Web::Settle();
+    else engine::Web::Pump();
   }
   ~WebPumpSystem() override { engine::Web::Shutdown(); }
 

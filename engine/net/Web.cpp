@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -302,12 +304,15 @@ std::shared_ptr<WebRequest> Web::Download(const std::string& url) {
   return Launch(url, false, std::string());
 }
 
-void Web::Pump() {
+struct Web::Batch {
+  std::vector<Result> results;
+};
+
+void Web::Deliver(Batch& batch) {
   State& s = S();
   // A callback that pumps again would deliver out of order; the outer call finishes the batch.
-  if (!s.worker || s.pumping) return;
   s.pumping = true;
-  for (Result& r : s.worker->TakeResults()) {
+  for (Result& r : batch.results) {
     auto it = s.pending.find(r.id);
     if (it == s.pending.end()) continue;
     std::shared_ptr<WebRequest> request = std::move(it->second);
@@ -325,6 +330,29 @@ void Web::Pump() {
     }
   }
   s.pumping = false;
+}
+
+void Web::Pump() {
+  State& s = S();
+  if (!s.worker || s.pumping) return;
+  Batch b{s.worker->TakeResults()};
+  Deliver(b);
+}
+
+void Web::Settle() {
+  State& s = S();
+  if (!s.worker || s.pumping) return;
+  std::vector<Result> all;
+  for (;;) {
+    for (Result& r : s.worker->TakeResults()) all.push_back(std::move(r));
+    size_t answered = 0;
+    for (const Result& r : all) answered += s.pending.count(r.id);
+    if (answered >= s.pending.size()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::sort(all.begin(), all.end(), [](const Result& a, const Result& b) { return a.id < b.id; });
+  Batch b{std::move(all)};
+  Deliver(b);
 }
 
 size_t Web::PendingCount() { return S().pending.size(); }

@@ -209,6 +209,22 @@ TEST_F(WebTest, SlowServerHitsTheTransferTimeout) {
   EXPECT_EQ(r->Error().find("milliseconds"), std::string::npos) << r->Error();
 }
 
+TEST_F(WebTest, SettleDeliversEverythingInTheOrderStarted) {
+  Web::SetLimits(8u << 20, 2000, 200);
+  std::vector<std::string> order;
+  auto slow = Web::Download(Url("/slow"));  // answered last: it times out
+  auto fast = Web::Download(Url("/bytes"));
+  auto gone = Web::Download(Url("/gone"));
+  slow->OnDone([&](WebRequest&) { order.push_back("slow"); });
+  fast->OnDone([&](WebRequest&) { order.push_back("fast"); });
+  gone->OnDone([&](WebRequest&) { order.push_back("gone"); });
+  Web::Settle();
+  EXPECT_TRUE(slow->IsDone() && fast->IsDone() && gone->IsDone());
+  EXPECT_EQ(order, (std::vector<std::string>{"slow", "fast", "gone"}));
+  EXPECT_EQ(Web::PendingCount(), 0u);
+  EXPECT_TRUE(fast->Ok());
+}
+
 TEST_F(WebTest, OversizeBodiesAreAborted) {
   Web::SetLimits(1024, 2000, 5000);
   for (const char* path : {"/big", "/big-chunked"}) {
