@@ -7,6 +7,7 @@
 #include "engine/net/Web.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WorldTap.h"
+#include "content/tutorial/Guide.h"
 #include "engine/ui/EventSystem.h"
 #include "game/frontend/SoundBaseOnSlider.h"
 #include "packages/track/TrackSystem.h"
@@ -50,6 +51,7 @@ void RegisterAll() {
   RegisterTrackSandbox();
   RegisterInGame();
   RegisterServicesBench();
+  RegisterTutorialGhost();
   RegisterSettingsSandbox();
 }
 

@@ -120,7 +120,9 @@ TEST_F(SdkSettingsTest, UserPathFollowsXdg) {
   EXPECT_EQ(SdkSettings::DefaultUserPath(), "/tmp/xdg-test/lanternrail/settings.json");
   unsetenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
-  if (home) EXPECT_EQ(SdkSettings::DefaultUserPath(), std::string(home) + "/.config/lanternrail/settings.json");
+  if (home) {
+    EXPECT_EQ(SdkSettings::DefaultUserPath(), std::string(home) + "/.config/lanternrail/settings.json");
+  }
   if (oldXdg) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
 }
 
