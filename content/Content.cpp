@@ -1,6 +1,6 @@
 #include "content/Content.h"
 
-
+#include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -51,14 +51,19 @@ void RegisterAll() {
   RegisterTrackSandbox();
   RegisterInGame();
   RegisterServicesBench();
+  RegisterSplash();
+  RegisterMenu();
   RegisterTutorialGhost();
   RegisterSettingsSandbox();
 }
 
-// Until the splash and menu scenes exist, a plain start drives the saved level.
-std::string FirstScene() { return "InGame"; }
+// A plain start shows the splash, which writes the first-run defaults and opens the menu.
+std::string FirstScene() { return "Splash"; }
 
 void InstallSystems(engine::Engine& eng, bool headless) {
+  // A run that draws nothing plays nothing either: its sounds are stand-ins with the real
+  // lengths, and the synthesis (a quarter of a second of start-up) never happens.
+  SetSoundsSilent(headless);
   eng.AddSystem(std::make_unique<engine::InputSystem>());
   eng.AddSystem(std::make_unique<engine::EventSystem>());
   // Taps that hit no widget go into the world: a ray from the main camera.

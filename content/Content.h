@@ -17,8 +17,10 @@ void RegisterAll();
 std::string FirstScene();
 // Input, pointer routing, audio, physics, track, tweens, web replies.
 void InstallSystems(engine::Engine& eng, bool headless);
-// The windowed desktop platform, or null where no display can be opened.
-std::unique_ptr<engine::Platform> CreateDesktopPlatform();
+// The windowed desktop platform, or null where no display can be opened. fpsCap paces frames
+// where there is no vsync (0: no cap). A size of 0 keeps the default window size.
+std::unique_ptr<engine::Platform> CreateDesktopPlatform(int fpsCap = 60, int width = 0,
+                                                        int height = 0);
 
 // The desktop ad networks and game services, and the services layer's object with the first
 // scene.
@@ -28,6 +30,8 @@ void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
 void RegisterServicesBench();
+void RegisterSplash();
+void RegisterMenu();
 void RegisterSettingsSandbox();
 
 }  // namespace content
