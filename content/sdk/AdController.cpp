@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/sdk/GameWiring.h"
 #include "content/sdk/PromotionPages.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,7 @@ void InstallServices(engine::Engine& eng, bool headless) {
   eng.AddSystem(std::make_unique<purchasing::DesktopStore>(!headless));
   eng.AddSystem(std::make_unique<androidutils::ShareSheet>(!headless));
   eng.AddSystem(std::make_unique<ServicesBoot>());
+  WireGameToServices();
 }
 
 }  // namespace content

@@ -24,13 +24,19 @@ class ServicesBench : public Component {
   Ref<Text> rewardText;
   int rewards = 0;
 
+ private:
+  std::function<void()> previous_;
+
+ public:
   void Awake() override {
     // The bench stands in for the menu as the receiver of earned videos while it is open.
-    sdk::GameCallbacks::Get().menuOnCallBackVideo = [self = Ref<ServicesBench>(this)] {
+    auto& slot = sdk::GameCallbacks::Get().menuOnCallBackVideo;
+    previous_ = slot;
+    slot = [self = Ref<ServicesBench>(this)] {
       if (self) self->OnCallBackVideo();
     };
   }
-  void OnDestroy() override { sdk::GameCallbacks::Get().menuOnCallBackVideo = nullptr; }
+  void OnDestroy() override { sdk::GameCallbacks::Get().menuOnCallBackVideo = previous_; }
 
   void OnCallBackVideo() {
     ++rewards;

@@ -27,6 +27,7 @@
 #include "sdk/ServicesLayer.h"
 #include "sdk/ZoAdController.h"
 #include "sdk/ZoAds.h"
+#include "sdk/ZoAdsHandler.h"
 #include "sdk/ZoAllCalls.h"
 #include "sdk/ZoGameServices.h"
 #include "sdk/ZoGoogleAds.h"
