@@ -37,6 +37,14 @@ TEST_F(GameWiringTest, MenuSeamReachesTheLayer) {
   EXPECT_EQ(androidutils::AndroidUtils::ToastsShown().back().text, "from the menu");
   gs::ShowMoreGame();  // no pictures (no server): the developer page instead of the page
   EXPECT_FALSE(sdk::ZoAdsHandler::instance->OverlayOn());
+  // One layer object for the whole run, whatever scenes follow.
+  engine::Object* layer = eng->Find("AdController");
+  for (int i = 0; i < 2; ++i) {
+    eng->LoadSceneNow("WiringTest");
+    Frames(2);
+  }
+  EXPECT_EQ(eng->FindObjectsOfType<sdk::ZoAdController>().size(), 1u);
+  EXPECT_EQ(eng->Find("AdController"), layer);
   sdk::SdkSettings::Clear();
 }
 
