@@ -755,15 +755,6 @@ void BuildTerrainMesh(Object* root, const Terrain& t, const SceneryPlan& plan, c
     float h = t.heights[k];
     float d = t.lineDistance[k];
     Color c = Mix(st.groundA, st.groundB, Noise(x / 45 + seedF, z / 45, 11));
-    // Fields: patches in the open country on either side, each one crop.
-    if (!st.fields.empty() && d > 16 && d < 320) {
-      float u = (x + z * 0.35f) / 64, v = (z - x * 0.35f) / 46;
-      int fu = static_cast<int>(std::floor(u)), fv = static_cast<int>(std::floor(v));
-      if (Hash(fu, fv, 99 + plan.level) < 0.55f && Noise(x / 300, z / 300, 5) > 0.35f) {
-        Color f = st.fields[static_cast<size_t>(Hash(fu, fv, 7) * static_cast<float>(st.fields.size())) % st.fields.size()];
-        c = Mix(c, f, 0.9f);
-      }
-    }
     float rise = std::max(0.0f, h - (t.FarHeight() + 3));
     c = Mix(c, st.hillTop, SmoothStep(st.hillHeight * 0.35f, st.hillHeight * 0.8f, rise));
     // Steep cells show rock.
@@ -782,6 +773,27 @@ void BuildTerrainMesh(Object* root, const Terrain& t, const SceneryPlan& plan, c
     return Shade(c, 0.95f + 0.1f * Hash(i, j, 3));
   };
   (void)layout;
+  // Fields: blocks of whole cells in the open country, each one crop in strips, with a strip
+  // of grass round it. A field cell has corners of its own, so its edges stay sharp.
+  const int fw = 5, fd = 4;
+  auto fieldColour = [&](int i, int j, Color* out) {
+    if (st.fields.empty()) return false;
+    int bi = static_cast<int>(std::floor(static_cast<float>(i) / fw)), bj = static_cast<int>(std::floor(static_cast<float>(j) / fd));
+    int li = i - bi * fw, lj = j - bj * fd;
+    if (li == 0 || lj == 0) return false;  // the grass between fields
+    float x = t.x0 + t.cell * (static_cast<float>(i) + 0.5f), z = t.z0 + t.cell * (static_cast<float>(j) + 0.5f);
+    for (int a = 0; a < 2; ++a)
+      for (int b2 = 0; b2 < 2; ++b2) {
+        float d = t.lineDistance[static_cast<size_t>(j + b2) * (t.nx + 1) + (i + a)];
+        if (d < 14 || d > 340) return false;
+      }
+    if (!river.points.empty() && river.GroundDistance({x, 0, z}) < kRiverHalfWidth + 14) return false;
+    if (Hash(bi, bj, 99 + static_cast<uint32_t>(plan.level)) > 0.5f || Noise(x / 300, z / 300, 5) < 0.3f) return false;
+    Color f = st.fields[static_cast<size_t>(Hash(bi, bj, 7) * static_cast<float>(st.fields.size())) % st.fields.size()];
+    bool rowsAlongX = Hash(bi, bj, 8) < 0.5f;
+    *out = Shade(f, ((rowsAlongX ? lj : li) % 2) ? 0.92f : 1.0f);
+    return true;
+  };
   // The grid is cut into square tiles, each its own mesh.
   const int tileCells = std::max(4, static_cast<int>(kTile / t.cell));
   for (int tj = 0; tj < t.nz; tj += tileCells) {
@@ -799,6 +811,15 @@ void BuildTerrainMesh(Object* root, const Terrain& t, const SceneryPlan& plan, c
       for (int j = 0; j < j1 - tj; ++j)
         for (int i = 0; i < i1 - ti; ++i) {
           uint32_t a = static_cast<uint32_t>(j * cols + i), b = a + 1, d = a + static_cast<uint32_t>(cols), c = d + 1;
+          Color f;
+          if (fieldColour(ti + i, tj + j, &f)) {
+            uint32_t base = static_cast<uint32_t>(mesh->positions.size());
+            for (uint32_t v : {a, b, c, d}) {
+              mesh->positions.push_back(mesh->positions[v]);
+              mesh->colors.push_back(f);
+            }
+            a = base, b = base + 1, c = base + 2, d = base + 3;
+          }
           mesh->indices.insert(mesh->indices.end(), {a, d, c, a, c, b});
         }
       mesh->RecalculateNormals();
