@@ -7,7 +7,10 @@
 #include <memory>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/render/Light.h"
@@ -994,7 +997,7 @@ Terrain::Terrain(const SceneryPlan& plan, const Layout& layout) {
   if (layout.bridgeAt >= 0) {
     float h = 0;
     Vec3 c = plan.line.At(layout.bridgeAt, &h);
-    waterY_ = c.y - 4.2f;
+    waterY_ = c.y - 3.4f;
     std::vector<Vec3> pts;
     for (float t = -900; t <= 900; t += 15) {
       // Straight across under the bridge, winding away from it.
@@ -1097,6 +1100,10 @@ SceneryResult BuildScenery(Object* root, const SceneryPlan& plan) {
   b.Trees();
   b.Rocks();
   b.batches.Flush(root, out);
+  engine::Log(fmt::format("SCENERY: [level {}] {}: river at {:.0f} m, tunnel at {:.0f} m, station {:.0f}-{:.0f} m; "
+                          "{} triangles in {} meshes, {} trees",
+                          plan.level, st.name, layout.bridgeAt, layout.tunnelStart, layout.stationStart,
+                          layout.stationEnd, out.triangles, out.renderers, out.trees.size()));
   return out;
 }
 

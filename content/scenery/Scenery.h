@@ -60,8 +60,8 @@ struct Layout {
 };
 
 constexpr float kPlatformLength = 80;
-constexpr float kRiverHalfWidth = 10;
-constexpr float kRiverBank = 12;
+constexpr float kRiverHalfWidth = 14;
+constexpr float kRiverBank = 14;
 constexpr float kTunnelLength = 90;
 constexpr float kTunnelHalfWidth = 46;  // the ridge's foot either side of the line
 constexpr float kBedTopDrop = 0.28f;    // the ballast's top below the rail heads
