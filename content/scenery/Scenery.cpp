@@ -1031,6 +1031,10 @@ Terrain::Terrain(const SceneryPlan& plan, const Layout& layout) {
       for (Vec3 v : layout.villages) m *= SmoothStep(60, 115, std::hypot(x - v.x, z - v.z));
       float n = Fbm(x / 260, z / 260, seed);
       float hills = st.hillHeight * std::pow(std::max(0.0f, n - 0.22f) / 0.78f, 1.5f) * 1.6f;
+      if (st.terrace > 0) {
+        float steps = hills / st.terrace, whole = std::floor(steps);
+        hills = st.terrace * (whole + SmoothStep(0.7f, 1.0f, steps - whole));
+      }
       float bumps = 1.4f * Noise(x / 30, z / 30, seed + 3);
       float base = y0 - 0.7f;
       float hgt = base + (hills + bumps) * m;

@@ -27,6 +27,7 @@ struct Setting {
   Color groundA, groundB, hillTop, rock, verge;
   std::vector<Color> fields;  // empty: no fields
   float hillHeight = 18;      // metres at the highest
+  float terrace = 0;          // above 0: hills rise in flat steps this high (mesas)
   // The track bed: ballast on top, earth on the slopes.
   Color ballast, bedSlope;
   // Trees: the kinds mixed in, how many per hectare beside the line, and leaf tones.
