@@ -297,8 +297,10 @@ void Builder::Bed(const Polyline& line, bool main) {
     if (skip(at[i]) || skip(at[i + 1])) continue;
     auto sa = section(sections[i].first, sections[i].second);
     auto sb = section(sections[i + 1].first, sections[i + 1].second);
+    // Under the ridge the bed is the same dusty grey whatever lies outside.
+    bool inTunnel = main && layout.tunnelStart >= 0 && at[i] >= layout.tunnelStart && at[i] < layout.tunnelEnd;
     for (int q = 0; q < 3; ++q) {
-      Color c = q == 1 ? st.ballast : st.bedSlope;
+      Color c = q == 1 ? st.ballast : (inTunnel ? Color{0.30f, 0.29f, 0.28f, 1} : st.bedSlope);
       Vec3 out = q == 1 ? Vec3::Up() : (q == 0 ? -sections[i].second : sections[i].second) + Vec3::Up();
       AddQuad(*mesh, sa[q], sa[q + 1], sb[q + 1], sb[q], c, out);
     }
@@ -662,12 +664,13 @@ void Builder::Station() {
     for (float side : {-1.0f, 1.0f}) {
       Object* label = engine::CreateObject("name", station);
       label->SetPosition(board + Vec3{0, 2.5f, 0} + r * (0.08f * side));
-      label->SetRotation(Quat::Euler(0, h + 90 * side, 0));
+      // A name faces away from the board's middle: the one on the line side reads from the train.
+      label->SetRotation(Quat::Euler(0, h - 90 * side, 0));
       auto* t = label->AddComponent<engine::TextMesh>();
       t->text = plan.stationName;
       t->color = {0.96f, 0.96f, 0.94f, 1};
-      t->characterSize = 0.16f;
-      t->fontSize = 20;
+      t->characterSize = 0.2f;
+      t->fontSize = 16;
       t->bold = true;
       t->anchor = engine::TextAnchor::MiddleCenter;
       t->alignment = engine::TextAlignment::Center;
