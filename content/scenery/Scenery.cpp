@@ -990,7 +990,7 @@ Terrain::Terrain(const SceneryPlan& plan, const Layout& layout) {
   if (coarse.points.empty()) lo = hi = {};
   const float margin = 460;
   float w = hi.x - lo.x + 2 * margin, d = hi.z - lo.z + 2 * margin;
-  cell = std::max(12.0f, std::max(w, d) / 170);
+  cell = std::max(15.0f, std::max(w, d) / 150);
   nx = std::max(1, static_cast<int>(std::ceil(w / cell)));
   nz = std::max(1, static_cast<int>(std::ceil(d / cell)));
   x0 = lo.x - margin;

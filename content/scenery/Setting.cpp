@@ -60,7 +60,7 @@ std::vector<Setting> MakeSettings() {
   forest.fields = {};
   forest.hillHeight = 26;
   forest.trees = {TreeKind::Conifer, TreeKind::Conifer, TreeKind::Conifer, TreeKind::Broadleaf};
-  forest.treeDensity = 1.6f;
+  forest.treeDensity = 1.35f;
   forest.leafA = {0.10f, 0.28f, 0.14f, 1};
   forest.leafB = {0.18f, 0.38f, 0.18f, 1};
   forest.rocks = 50;
