@@ -1107,6 +1107,11 @@ SceneryResult BuildScenery(Object* root, const SceneryPlan& plan) {
   b.Trees();
   b.Rocks();
   b.batches.Flush(root, out);
+  // Past where the haze leaves under 2 % of a surface showing, nothing of the scenery is drawn;
+  // the plain far below the grid stays, so the horizon never opens.
+  float reach = 2.0f / std::max(st.fogDensity, 1e-4f);
+  for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->gameObject->name != "FarGround") r->drawDistance = reach;
   engine::Log(fmt::format("SCENERY: [level {}] {}: river at {:.0f} m, tunnel at {:.0f} m, station {:.0f}-{:.0f} m; "
                           "{} triangles in {} meshes, {} trees",
                           plan.level, st.name, layout.bridgeAt, layout.tunnelStart, layout.stationStart,

@@ -54,6 +54,11 @@ namespace {
 constexpr int kLevelCount = 21;       // levels 0 to 20
 constexpr int kLocomotiveCount = 8;   // locomotives 1 to 8; entry 0 belongs to none
 constexpr float kThrottleMax = 20;
+// The level's haze (squared exponential, density 0.0035) leaves under 0.2 % of a surface
+// showing past this distance: what lies beyond is not drawn at all.
+constexpr float kHazeDistance = 720;
+// Ties are a few pixels tall past this; the ballast under them reads the same from there on.
+constexpr float kTieDistance = 160;
 
 // ---- level lines ----
 
@@ -61,9 +66,13 @@ constexpr float kThrottleMax = 20;
 // straight, so the level still plays and the log says what to fix.
 const LevelLine& Line(int level) {
   static std::array<std::optional<LevelLine>, kLevelCount> cache;
+  static std::array<std::string, kLevelCount> readFrom;
   auto& slot = cache[level];
+  std::string path = LevelFilePath(level);
+  if (readFrom[level] != path) slot.reset();
   if (!slot) {
-    LevelLoadResult r = LoadLevelFile(LevelFilePath(level));
+    readFrom[level] = path;
+    LevelLoadResult r = LoadLevelFile(path);
     if (r.ok && r.line.level != level) {
       r.ok = false;
       r.error = fmt::format("{}: /level: says {}, but the file is level {}", LevelFilePath(level),
@@ -332,6 +341,7 @@ void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) 
 
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
   const LevelLine& line = Line(n);
+  bool drawn = Renderer::Find() != nullptr;
   Object* root = s.CreateObject(fmt::format("Level{:02d}", n), levels);
   root->SetActive(false);
   Object* trackRoot = s.CreateObject("Track", root);
@@ -357,8 +367,11 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
         tp->controlPoints = def.controlPoints;
         break;
     }
-    tp->SetRailMesh(m.rail);
-    tp->SetTieMesh(m.tie);
+    // Rails and ties are only for the eye; the carts ride the line itself.
+    if (drawn) {
+      tp->SetRailMesh(m.rail);
+      tp->SetTieMesh(m.tie);
+    }
     if (!prev) {
       po->SetPosition(line.startPosition);
       po->SetRotation(Quat::Euler(0, line.startHeading, 0));
@@ -366,8 +379,11 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
     } else {
       tp->AttachAfter(prev);
     }
-    AddRenderer(s.CreateObject("rails", po), tp->generatedRails);
-    AddRenderer(s.CreateObject("ties", po), tp->generatedTies);
+    // Both are cut into stretches when drawn, so only what is in view and near enough costs.
+    if (drawn) {
+      AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
+      AddRenderer(s.CreateObject("ties", po), tp->generatedTies)->drawDistance = kTieDistance;
+    }
     prev = tp;
     pieces.push_back(tp);
   }
