@@ -135,11 +135,11 @@ class Batches {
     Object* props = engine::CreateObject("Props", root);
     for (auto& [key, parts] : solid_) {
       if (parts.empty()) continue;
-      auto mesh = MeshGen::Merge(parts);
+      // Faceted: every triangle carries its own normal, the low-poly look, lit per vertex.
+      auto mesh = MeshGen::Faceted(MeshGen::Merge(parts));
       mesh->name = "props";
       auto* r = engine::CreateObject("tile", props)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
-      r->material.flatShading = true;
       out.triangles += static_cast<int>(mesh->TriangleCount());
       ++out.renderers;
     }
@@ -423,8 +423,7 @@ void Builder::River() {
     a.y = b.y = y;
     AddQuad(*mesh, a - r, a + r, b + r, b - r, st.water, Vec3::Up());
   }
-  auto* rr = AddRenderer(engine::CreateObject("River", root), mesh, out);
-  rr->material.flatShading = false;
+  AddRenderer(engine::CreateObject("River", root), mesh, out);
 
   // The bridge: a deck under the rails, girders either side, piers down into the water and
   // stone abutments at both banks.
@@ -455,7 +454,7 @@ void Builder::River() {
     float h = mid.y - (y - 1.5f);
     parts.push_back(Painted(kit.box, stone, local({0, -kBedTopDrop - h / 2, z}), e, {6.4f, h, 6.0f}));
   }
-  AddRenderer(engine::CreateObject("Bridge", root), MeshGen::Merge(parts), out)->material.flatShading = true;
+  AddRenderer(engine::CreateObject("Bridge", root), MeshGen::Faceted(MeshGen::Merge(parts)), out);
 }
 
 // ---- the tunnel ----
@@ -517,7 +516,7 @@ void Builder::Tunnel() {
       AddQuad(*mesh, place(s, outer[i]), place(s, outer[i + 1]), place(s, inner[i + 1]), place(s, inner[i]), face,
               outward);
   }
-  AddRenderer(engine::CreateObject("Tunnel", root), mesh, out)->material.flatShading = true;
+  AddRenderer(engine::CreateObject("Tunnel", root), mesh, out);
 
   // Portals: dressed stone round each mouth.
   std::vector<Part> parts;
@@ -536,7 +535,7 @@ void Builder::Tunnel() {
     parts.push_back(Painted(kit.box, Shade(stone, 0.85f), c + push + Vec3{0, boreWall + boreHalf * 0.75f + 1.6f, 0}, e,
                             {2 * boreHalf + 3.6f, 0.4f, 1.3f}));
   }
-  AddRenderer(engine::CreateObject("Portals", root), MeshGen::Merge(parts), out)->material.flatShading = true;
+  AddRenderer(engine::CreateObject("Portals", root), MeshGen::Faceted(MeshGen::Merge(parts)), out);
 }
 
 // ---- buildings ----
@@ -657,7 +656,7 @@ void Builder::Station() {
     out.lamps.push_back(p);
   }
   Object* station = engine::CreateObject("Station", root);
-  AddRenderer(station, MeshGen::Merge(parts), out)->material.flatShading = true;
+  AddRenderer(station, MeshGen::Faceted(MeshGen::Merge(parts)), out);
   out.stationBuilding = bpos;
   if (!plan.stationName.empty()) {
     // Both faces of the board carry the name, so it reads from the train either way.
@@ -829,8 +828,8 @@ void BuildTerrainMesh(Object* root, const Terrain& t, const SceneryPlan& plan, c
           mesh->indices.insert(mesh->indices.end(), {a, d, c, a, c, b});
         }
       mesh->RecalculateNormals();
-      auto* r = AddRenderer(engine::CreateObject("tile", ground), mesh, out);
-      r->material.flatShading = true;
+      // Each triangle lit by its own normal: the hills read as low-poly facets.
+      AddRenderer(engine::CreateObject("tile", ground), MeshGen::Faceted(mesh), out);
     }
   }
 }
