@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/demo/DemoScene.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -30,6 +32,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterDemo();
 }
 
 // Until the splash and menu scenes exist, a plain start drives the saved level.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "game/demo/DemoParticles.h"
 
 using namespace engine;
@@ -15,6 +16,12 @@ void DemoExplosion::Explode(Vec3 point) {
   Vec3 away = (gameObject->Position() - point).Normalized();
   if (away.SqrLength() < 0.5f) away = Vec3::Up();
   if (auto* p = GetComponent<DemoParticles>()) p->Emit(burst, (away + Vec3::Up()) * (push * 0.5f));
+  if (residue) {
+    Vec3 at = gameObject->Position() + Vec3{0, 0.1f, 0};
+    RaycastHit hit;
+    if (Physics::Raycast(at, {0, -1, 0}, 5, &hit, kAllLayers, QueryTriggers::Ignore)) at = hit.point;
+    if (Object* r = Instantiate(residue.Get(), at, gameObject->Rotation())) r->SetActive(true);
+  }
   Destroy(gameObject, linger);
 }
 

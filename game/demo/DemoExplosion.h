@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 class DemoExplosion : public engine::Component {
@@ -11,6 +15,8 @@ class DemoExplosion : public engine::Component {
  public:
   LR_METHODS(LR_METHOD_ARG(Explode, engine::Vec3))
 
+  // Left on the ground where the blow landed (a puddle of melt), when set.
+  engine::Ref<engine::Object> residue;
   int burst = 40;
   float push = 6;       // m/s away from the contact point
   float linger = 2.5f;  // seconds before the effect object goes

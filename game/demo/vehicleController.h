@@ -46,7 +46,7 @@ class vehicleController : public engine::Component {
   engine::Ref<engine::Object> wheelRightFront;
   engine::Ref<engine::Object> wheelLeftBack;
   engine::Ref<engine::Object> wheelRightBack;
-  PhysicsMat tirePhysicsMat{0.3f, 0.0f};
+  PhysicsMat tirePhysicsMat{0.8f, 0.0f};
   PhysicsMat bodyPhysicsMat{0.2f, 0.1f};
   engine::Ref<engine::MeshRenderer> brakelights;
   engine::Ref<engine::MeshRenderer> headlights;
