@@ -286,10 +286,10 @@ void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, b
   h->SetLocalEulerAngles({0, yaw, 0});
   Color wall = {0.62f, 0.45f, 0.34f, 1};
   auto walls = MeshGen::WithColor(MeshGen::Box({7, 4.5f, 6}), wall);
-  auto roof = MeshGen::WithColor(MeshGen::Box({5.2f, 5.2f, 6.6f}), {0.92f, 0.94f, 1, 1});
+  auto roof = MeshGen::WithColor(MeshGen::Box({5.1f, 5.1f, 6.6f}), {0.92f, 0.94f, 1, 1});
   auto chimney = MeshGen::WithColor(MeshGen::Box({0.7f, 1.6f, 0.7f}), {0.4f, 0.3f, 0.28f, 1});
   Draw(h, MeshGen::Merge({{walls, Mat4::TRS({0, 2.25f, 0}, {}, {1, 1, 1})},
-                          {roof, Mat4::TRS({0, 4.5f, 0}, Quat::Euler(0, 0, 45), {1, 0.7f, 1})},
+                          {roof, Mat4::TRS({0, 4.5f, 0}, Quat::Euler(0, 0, 45), {1, 1, 1})},
                           {chimney, Mat4::TRS({1.8f, 6.2f, 1}, {}, {1, 1, 1})}}),
        Color::White(), true);
   h->AddComponent<BoxCollider>()->size = {7, 9, 6};
@@ -405,8 +405,9 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   // Houses on both sides of the street.
   for (int i = 0; i < 6; ++i) {
     float z = 20.0f + i * 40.0f;
-    BuildHouse(s, world, {-16, 0, z}, 90, car.root, i % 2 == 0);
-    BuildHouse(s, world, {16, 0, z + 20}, -90, car.root, i % 2 == 1);
+    // Windows are on the house's back (-z), turned towards the street.
+    BuildHouse(s, world, {-16, 0, z}, -90, car.root, i % 2 == 0);
+    BuildHouse(s, world, {16, 0, z + 20}, 90, car.root, i % 2 == 1);
   }
 
   // A dry-stone wall along the left verge, merged into one mesh with one collider.
