@@ -15,14 +15,17 @@ using namespace engine;
 namespace game {
 
 float mergeMeshes::Snap(float v) {
-  // The product is taken in double so 0.25 lands on exactly 2.5 and rounds to even.
-  double tenths = static_cast<double>(v) * 10.0;
-  double r = std::nearbyint(tenths);
-  if (std::fegetround() != FE_TONEAREST) {
-    double f = std::floor(tenths), d = tenths - f;
-    r = d < 0.5 ? f : d > 0.5 ? f + 1 : (std::fmod(f, 2.0) == 0 ? f : f + 1);
+  // In float on purpose: 0.35f * 10 rounds to exactly 3.5f, so a coordinate written halfway
+  // between two tenths is a tie (and goes to the even one), as the modeller meant it.
+  float tenths = v * 10.0f;
+  float r;
+  if (std::fegetround() == FE_TONEAREST) {
+    r = std::nearbyint(tenths);
+  } else {
+    float f = std::floor(tenths), d = tenths - f;
+    r = d < 0.5f ? f : d > 0.5f ? f + 1 : (std::fmod(f, 2.0f) == 0 ? f : f + 1);
   }
-  return static_cast<float>(r / 10.0);
+  return r / 10.0f;
 }
 
 void mergeMeshes::Start() {

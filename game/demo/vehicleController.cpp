@@ -49,6 +49,10 @@ float vehicleController::WheelDiameter(Vec3 s) {
   return std::max({s.x, s.y, s.z});
 }
 
+bool vehicleController::CanDrive(float throttle, int frontDown, int backDown, float airTime) {
+  return (throttle > 0 && frontDown > 0) || (throttle <= 0 && backDown > 0) || airTime < 0.6f;
+}
+
 vehicleWheel* vehicleController::Wheel(WheelCorner c) const { return wheels[static_cast<int>(c)].Get(); }
 
 Vec3 vehicleController::Velocity() const { return rbody ? rbody->Velocity() : Vec3{}; }
@@ -225,7 +229,15 @@ void vehicleController::Update() {
       righting = true;
     }
     if (unstableTime > 10) {
-      physicsObj->SetRotation(Level(physicsObj->Rotation()));
+      // The suspension turns with the body: left upside down, its joint would fling the car.
+      Quat level = Level(physicsObj->Rotation());
+      physicsObj->SetRotation(level);
+      rbody->SetAngularVelocity({});
+      if (suspensionObj && suspensionBody) {
+        suspensionObj->SetPosition(physicsObj->Position());
+        suspensionObj->SetRotation(level);
+        suspensionBody->SetAngularVelocity({});
+      }
       unstableTime = 6;
     }
     if (wheelsDown >= 3 && righting) {
@@ -292,8 +304,7 @@ void vehicleController::FixedUpdate() {
   sidewaysSpeed = local.x;
   forwardSpeed = local.z;
 
-  if ((throttleInput > 0 && frontWheelsDown > 0) || (throttleInput <= 0 && backWheelsDown > 0) ||
-      airTime < 0.6f)
+  if (CanDrive(throttleInput, frontWheelsDown, backWheelsDown, airTime))
     rb->AddForce(fwd * (throttleInput * horsepower * 400 * dt));
 
   if (wheelsDown > 0 || airTime < 0.3f) {

@@ -101,6 +101,9 @@ class vehicleController : public engine::Component {
   // Diameter of a wheel from its mesh bounds: the common extent when two of the three agree
   // (a disc seen side on), else the largest.
   static float WheelDiameter(engine::Vec3 boundsSize);
+  // Whether the throttle pushes this step: forward needs a front wheel down, reverse a back
+  // wheel, and just after take-off either still works.
+  static bool CanDrive(float throttle, int frontDown, int backDown, float airTime);
 
  private:
   void Build();
