@@ -4,6 +4,7 @@
 // when the car is far, falling snow, a campfire played from a sprite sheet and a stone wall
 // merged into one mesh and collider. Three variants share the builder: the village, the ramp
 // park and the lake.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,11 +59,13 @@ class DemoHud : public Component {
   Ref<game::vehicleController> vehicle;
   Ref<Text> speedText;
   Ref<Text> distanceText;
+  Ref<MeshRenderer> beam;
   Vec3 start;
   bool started = false;
 
   void Update() override {
     if (!vehicle) return;
+    if (beam) beam->SetEnabled(vehicle->headlightsOn);
     Vec3 p = vehicle->gameObject->Position();
     if (!started) {
       start = p;
@@ -92,6 +95,49 @@ Object* Block(Scene& s, Object* parent, const std::string& name, Vec3 pos, Vec3 
   Draw(o, MeshGen::Box(size), color);
   if (collider) o->AddComponent<BoxCollider>()->size = size;
   return o;
+}
+
+// A triangle facing along n, whatever order its corners come in.
+void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
+  if (Dot(Cross(b - a, c - a), n) < 0) std::swap(b, c);
+  uint32_t base = static_cast<uint32_t>(m.positions.size());
+  for (Vec3 p : {a, b, c}) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back({0, 0});
+  }
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+// A pitched roof along z: width across x, the ridge `height` above the eaves, `length` long.
+std::shared_ptr<Mesh> GableRoof(float width, float height, float length) {
+  auto m = std::make_shared<Mesh>();
+  float w = width / 2, l = length / 2;
+  Vec3 el0{-w, 0, -l}, el1{-w, 0, l}, er0{w, 0, -l}, er1{w, 0, l}, r0{0, height, -l}, r1{0, height, l};
+  Vec3 nl = Vec3{-height, w, 0}.Normalized(), nr = Vec3{height, w, 0}.Normalized();
+  Tri(*m, el0, el1, r1, nl);
+  Tri(*m, el0, r1, r0, nl);
+  Tri(*m, er0, r1, er1, nr);
+  Tri(*m, er0, r0, r1, nr);
+  Tri(*m, el0, r0, er0, {0, 0, -1});
+  Tri(*m, el1, er1, r1, {0, 0, 1});
+  Tri(*m, el0, er0, er1, {0, -1, 0});
+  Tri(*m, el0, er1, el1, {0, -1, 0});
+  m->name = "gableRoof";
+  m->RecalculateBounds();
+  return m;
+}
+
+// A soft halo: an unlit see-through shape in the light's colour, drawn without fog so it reads
+// as light through the snowy haze.
+MeshRenderer* Glow(Object* o, std::shared_ptr<Mesh> mesh, Color c, float alpha) {
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->material.color = {c.r, c.g, c.b, alpha};
+  r->material.unlit = true;
+  r->material.transparent = true;
+  r->material.fog = false;
+  return r;
 }
 
 Material Emissive(Color c, float glow) {
@@ -129,6 +175,32 @@ std::shared_ptr<Texture2D> FlameSheet() {
   return t;
 }
 
+// A round, soft-edged dot for snowflakes and sparks.
+std::shared_ptr<Texture2D> SoftDot() {
+  const int n = 32;
+  auto dot = Texture2D::Make(n, n, 0x00000000u);
+  dot->name = "softDot";
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      float k = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      uint8_t* p = dot->Pixel(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(255 * std::min(1.0f, k * 2.2f));
+    }
+  }
+  return dot;
+}
+
+// The renderer a particle system draws through, made before the particles so they use it.
+void ParticleLook(Object* o, const std::shared_ptr<Texture2D>& dot) {
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->material.unlit = true;
+  r->material.transparent = true;
+  r->material.doubleSided = true;
+  r->material.texture = dot;
+}
+
 struct Car {
   Object* root = nullptr;
   game::vehicleController* vc = nullptr;
@@ -161,6 +233,12 @@ Car BuildCar(Scene& s, Vec3 at) {
     return Draw(o, MeshGen::Box(size), Color::White());
   };
   vc->headlights = lamp("headlights", {0, 0.75f, 1.81f}, {1.3f, 0.14f, 0.05f});
+  // The beams on the road ahead; the HUD switches them with the headlights.
+  Object* beam = s.CreateObject("headlightBeam", vc->headlights->gameObject);
+  beam->localPosition = {0, -0.72f, 6.5f};
+  auto beamMesh = MeshGen::Merge({{MeshGen::Plane(3.2f, 12, 1), Mat4::TRS({0, 0, 0}, {}, {1, 1, 1})},
+                                  {MeshGen::Plane(2.0f, 8, 1), Mat4::TRS({0, 0.01f, -1.5f}, {}, {1, 1, 1})}});
+  Glow(beam, beamMesh, {1, 0.95f, 0.75f, 1}, 0.22f);
   vc->brakelights = lamp("brakelights", {0, 0.75f, -1.81f}, {1.3f, 0.14f, 0.05f});
   vc->indicatorLEFT = lamp("indicatorLEFT", {-0.78f, 0.6f, 1.82f}, {0.14f, 0.1f, 0.04f});
   vc->indicatorRIGHT = lamp("indicatorRIGHT", {0.78f, 0.6f, 1.82f}, {0.14f, 0.1f, 0.04f});
@@ -189,6 +267,7 @@ Object* Templates(Scene& s, const std::string& name) { return s.CreateTemplate(n
 
 Object* MakeExplosion(Scene& s, const std::string& name, Color color, Object* residue) {
   Object* fx = Templates(s, name);
+  ParticleLook(fx, SoftDot());
   auto* p = fx->AddComponent<game::DemoParticles>();
   p->emitting = false;
   p->emitBox = {0.4f, 0.6f, 0.4f};
@@ -221,6 +300,7 @@ Object* MakePuddle(Scene& s) {
 
 Object* MakeFireTrail(Scene& s, const std::string& name) {
   Object* t = Templates(s, name);
+  ParticleLook(t, SoftDot());
   auto* p = t->AddComponent<game::DemoParticles>();
   p->rate = 70;
   p->lifetime = 0.45f;
@@ -286,10 +366,10 @@ void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, b
   h->SetLocalEulerAngles({0, yaw, 0});
   Color wall = {0.62f, 0.45f, 0.34f, 1};
   auto walls = MeshGen::WithColor(MeshGen::Box({7, 4.5f, 6}), wall);
-  auto roof = MeshGen::WithColor(MeshGen::Box({5.1f, 5.1f, 6.6f}), {0.92f, 0.94f, 1, 1});
+  auto roof = MeshGen::WithColor(GableRoof(6.8f, 3.0f, 7.6f), {0.92f, 0.94f, 1, 1});
   auto chimney = MeshGen::WithColor(MeshGen::Box({0.7f, 1.6f, 0.7f}), {0.4f, 0.3f, 0.28f, 1});
   Draw(h, MeshGen::Merge({{walls, Mat4::TRS({0, 2.25f, 0}, {}, {1, 1, 1})},
-                          {roof, Mat4::TRS({0, 4.5f, 0}, Quat::Euler(0, 0, 45), {1, 1, 1})},
+                          {roof, Mat4::TRS({0, 4.5f, 0}, Quat::Euler(0, 90, 0), {1, 1, 1})},
                           {chimney, Mat4::TRS({1.8f, 6.2f, 1}, {}, {1, 1, 1})}}),
        Color::White(), true);
   h->AddComponent<BoxCollider>()->size = {7, 9, 6};
@@ -314,6 +394,11 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   RenderSettingsData& rs = RenderSettings::Get();
   rs.skyTop = {0.02f, 0.04f, 0.12f, 1};
   rs.skyHorizon = {0.16f, 0.22f, 0.38f, 1};
+  if (variant == 2) {
+    // The ramp park lies under a green winter glow.
+    rs.skyTop = {0.02f, 0.07f, 0.10f, 1};
+    rs.skyHorizon = {0.12f, 0.30f, 0.30f, 1};
+  }
   rs.skyGround = {0.10f, 0.12f, 0.2f, 1};
   rs.sunDisc = false;
   rs.fogColor = {0.12f, 0.16f, 0.28f, 1};
@@ -357,17 +442,18 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   if (o.snow) {
     Object* snow = s.CreateObject("snowFlakes", camObj);
     snow->localPosition = {0, 7, 12};
+    ParticleLook(snow, SoftDot());
     auto* p = snow->AddComponent<game::DemoParticles>();
-    p->rate = 90;
+    p->rate = 170;
     p->lifetime = 5;
     p->emitBox = {22, 1, 18};
     p->startVelocity = {0, -2, 0};
     p->spread = 0.5f;
-    p->startSize = 0.13f;
-    p->endSize = 0.1f;
+    p->startSize = 0.2f;
+    p->endSize = 0.16f;
     p->startColor = {1, 1, 1, 0.9f};
     p->endColor = {1, 1, 1, 0.3f};
-    p->maxParticles = 500;
+    p->maxParticles = 900;
     snow->AddComponent<game::snowFlakes>();
   }
 
@@ -407,23 +493,60 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     float z = 20.0f + i * 40.0f;
     // Windows are on the house's back (-z), turned towards the street.
     BuildHouse(s, world, {-16, 0, z}, -90, car.root, i % 2 == 0);
-    BuildHouse(s, world, {16, 0, z + 20}, 90, car.root, i % 2 == 1);
+    // By the lake the right-hand side stays open after the first house.
+    if (variant != 3 || i == 0) BuildHouse(s, world, {16, 0, z + 20}, 90, car.root, i % 2 == 1);
+  }
+
+  // Street lamps down both verges: warm heads with a halo and a pool of light on the snow.
+  constexpr Color kLamp{1.0f, 0.78f, 0.4f, 1};
+  auto poleMesh = MeshGen::WithColor(MeshGen::Cylinder(0.09f, 4.2f, 8), {0.16f, 0.16f, 0.2f, 1});
+  auto armMesh = MeshGen::WithColor(MeshGen::Box({1.1f, 0.1f, 0.1f}), {0.16f, 0.16f, 0.2f, 1});
+  auto headMesh = MeshGen::Sphere(0.24f, 8, 10);
+  auto haloMesh = MeshGen::Sphere(0.8f, 10, 12);
+  auto poolMesh = MeshGen::Cylinder(3.2f, 0.02f, 24);
+  Object* lamps = s.CreateObject("streetLamps", world);
+  for (int i = 0; i < 14; ++i) {
+    float side = i % 2 ? 1.0f : -1.0f;
+    Object* lamp = s.CreateObject("streetLamp", lamps);
+    lamp->localPosition = {side * 6.0f, 0, 10.0f + i * 18.0f};
+    Object* pole = s.CreateObject("pole", lamp);
+    pole->localPosition = {0, 2.1f, 0};
+    Draw(pole, poleMesh, Color::White());
+    Object* arm = s.CreateObject("arm", lamp);
+    arm->localPosition = {-side * 0.5f, 4.15f, 0};
+    Draw(arm, armMesh, Color::White());
+    Object* head = s.CreateObject("lampHead", lamp);
+    head->localPosition = {-side * 1.0f, 3.95f, 0};
+    auto* hr = Draw(head, headMesh, kLamp);
+    hr->material.emission = {1.0f, 0.8f, 0.45f, 1};
+    hr->material.fog = false;
+    Object* halo = s.CreateObject("halo", head);
+    Glow(halo, haloMesh, kLamp, 0.22f);
+    Object* pool = s.CreateObject("lightPool", lamp);
+    pool->localPosition = {-side * 1.0f, 0.03f, 0};
+    Glow(pool, poolMesh, kLamp, 0.24f);
   }
 
   // A dry-stone wall along the left verge, merged into one mesh with one collider.
   Object* wall = s.CreateObject("stoneWall", world);
   for (int i = 0; i < 40; ++i) {
     float jitter = static_cast<float>((i * 37) % 7) * 0.05f;
-    Block(s, wall, "stone", {-8.5f, 0.35f + jitter * 0.3f, 4.0f + i * 2.6f}, {0.8f, 0.7f + jitter, 2.5f},
-          {0.45f, 0.45f, 0.5f, 1}, false);
+    // Colours ride on the vertices: the merged wall is drawn with one material.
+    float h = 0.7f + jitter, y = 0.35f + jitter * 0.3f, z = 4.0f + i * 2.6f;
+    Object* stone = s.CreateObject("stone", wall);
+    stone->localPosition = {-8.5f, y, z};
+    Draw(stone, MeshGen::WithColor(MeshGen::Box({0.8f, h, 2.5f}), {0.5f, 0.5f, 0.56f, 1}), Color::White());
+    Object* cap = s.CreateObject("snowCap", wall);
+    cap->localPosition = {-8.5f, y + h / 2 + 0.06f, z};
+    Draw(cap, MeshGen::WithColor(MeshGen::Box({0.9f, 0.12f, 2.55f}), kSnow), Color::White());
   }
   wall->AddComponent<game::mergeMeshes>();
 
   // A campfire by the road: a flame played from a 4 x 2 sheet.
   Object* fire = s.CreateObject("campfire", world);
-  fire->localPosition = {6.5f, 1.1f, 18};
+  fire->localPosition = {6.5f, 1.35f, 18};
   fire->SetLocalEulerAngles({-90, 0, 0});
-  auto* fr = Draw(fire, MeshGen::Plane(1.6f, 2.2f, 1), Color::White());
+  auto* fr = Draw(fire, MeshGen::Plane(2.2f, 2.8f, 1), Color::White());
   fr->material.texture = FlameSheet();
   fr->material.transparent = true;
   fr->material.unlit = true;
@@ -433,12 +556,26 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   sheet->_uvTieY = 2;
   sheet->_fps = 10;
   Block(s, world, "logs", {6.5f, 0.12f, 18}, {1.2f, 0.24f, 0.5f}, {0.35f, 0.2f, 0.1f, 1}, false, {0, 30, 0});
+  Block(s, world, "logs", {6.5f, 0.12f, 18}, {1.2f, 0.24f, 0.5f}, {0.3f, 0.17f, 0.08f, 1}, false, {0, -40, 0});
+  Object* firelight = s.CreateObject("firelight", world);
+  firelight->localPosition = {6.5f, 0.03f, 18};
+  Glow(firelight, MeshGen::Cylinder(3.5f, 0.02f, 24), {1, 0.55f, 0.2f, 1}, 0.32f);
+  Object* fireHalo = s.CreateObject("fireHalo", world);
+  fireHalo->localPosition = {6.5f, 1.0f, 18};
+  Glow(fireHalo, MeshGen::Sphere(1.5f, 10, 12), {1, 0.55f, 0.2f, 1}, 0.16f);
 
   if (variant == 3) {
     Object* lake = s.CreateObject("lake", world);
-    lake->localPosition = {30, 0.02f, 90};
-    auto* lr = Draw(lake, MeshGen::Plane(40, 60, 8), {0.2f, 0.35f, 0.55f, 1});
-    lr->material.emission = {0.02f, 0.05f, 0.1f, 1};
+    lake->localPosition = {26, 0.02f, 130};
+    auto* lr = Draw(lake, MeshGen::Plane(32, 150, 8), {0.10f, 0.20f, 0.36f, 1});
+    lr->material.emission = {0.03f, 0.07f, 0.14f, 1};
+    // A frozen rim where the water meets the snow, and the moon's streak on the water.
+    Object* rim = s.CreateObject("lakeRim", world);
+    rim->localPosition = {26, 0.01f, 130};
+    Draw(rim, MeshGen::Plane(35, 154, 1), {0.75f, 0.85f, 0.95f, 1});
+    Object* streak = s.CreateObject("moonStreak", lake);
+    streak->localPosition = {4, 0.02f, 20};
+    Glow(streak, MeshGen::Plane(3, 90, 1), {0.8f, 0.85f, 1, 1}, 0.12f);
     lake->AddComponent<game::GerstnerDisplace>();
   }
 
@@ -465,6 +602,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     exitB->onClick.AddListener(b, &game::buttons::pressExit);
     auto* hud = uiCtl->AddComponent<DemoHud>();
     hud->vehicle = car.vc;
+    if (Object* b = car.root->Find("vehicleBody/headlights/headlightBeam")) hud->beam = b->GetComponent<MeshRenderer>();
     hud->speedText = MakeText(s, canvas, "speedText", {{0, 1}, {130, -45}, {220, 50}}, "0 km/h", 36,
                               TextAnchor::MiddleLeft, palette::kAccent);
     hud->distanceText = MakeText(s, canvas, "distanceText", {{0, 1}, {130, -90}, {220, 40}}, "0 m", 26,
