@@ -41,6 +41,12 @@
 #include "game/demo/swapToExploder.h"
 #include "game/demo/vehicleController.h"
 
+// The train game's ghosts join the monsters when the build carries them.
+#if __has_include("content/world/Ghosts.h")
+#include "content/world/Ghosts.h"
+#define LR_DEMO_HAS_GHOSTS 1
+#endif
+
 using namespace engine;
 
 namespace content {
@@ -590,6 +596,16 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   spawner->baddies.push_back(ghoul);
   spawner->baddieParticles.push_back(nullptr);
   spawner->baddieResidue.push_back(puddleT);
+#ifdef LR_DEMO_HAS_GHOSTS
+  // The ghost rises from the snow, stalks the car and bursts into melt when it touches it.
+  GhostKit kit = BuildGhostKit(s);
+  if (!kit.ghosts.empty()) {
+    kit.ghosts.front()->name = "char_zombie";
+    spawner->baddies.push_back(kit.ghosts.front());
+    spawner->baddieParticles.push_back(kit.particles);
+    spawner->baddieResidue.push_back(puddleT);
+  }
+#endif
 
   if (o.ui) {
     Object* canvas = MakeCanvas(s, "Canvas");

@@ -9,6 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
+// The ghosts' explosion effect, when the build carries it.
+#if __has_include("packages/effects/Exploder.h")
+#include "packages/effects/Exploder.h"
+#define LR_DEMO_HAS_EXPLODER 1
+#endif
+
 using namespace engine;
 
 namespace game {
@@ -90,7 +96,14 @@ bool IsVehicleColliderName(std::string_view n) {
 }
 
 void SetOffExplosion(Object* effect, Vec3 contactPoint) {
-  if (effect) effect->BroadcastMessage("Explode", false, std::any(contactPoint));
+  if (!effect) return;
+#ifdef LR_DEMO_HAS_EXPLODER
+  if (auto* e = effect->GetComponent<effects::Exploder>()) {
+    e->Explode(contactPoint);
+    return;
+  }
+#endif
+  effect->BroadcastMessage("Explode", false, std::any(contactPoint));
 }
 
 }  // namespace game

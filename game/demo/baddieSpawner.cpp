@@ -3,6 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 
+// The ghosts live with the train game's world actors; the demo builds without them too.
+#if __has_include("game/world/zombie.h")
+#include "game/world/zombie.h"
+#define LR_DEMO_HAS_GHOSTS 1
+#endif
+
 using namespace engine;
 
 namespace game {
@@ -27,8 +33,33 @@ void baddieSpawner::Update() {
   ++population;
 }
 
-void baddieSpawner::GiveGhostFields(Object* /*copy*/, int /*index*/) {
-  // The ghost component is filled in here once the ghost family is part of the build.
+bool baddieSpawner::GhostsAvailable() {
+#ifdef LR_DEMO_HAS_GHOSTS
+  return true;
+#else
+  return false;
+#endif
+}
+
+void baddieSpawner::GiveGhostFields(Object* copy, int index) {
+#ifdef LR_DEMO_HAS_GHOSTS
+  auto* z = copy->GetComponent<zombie>();
+  if (!z) {
+    Log("baddieSpawner: [" + copy->name + "] has no ghost component");
+    return;
+  }
+  auto at = [index](const std::vector<Ref<Object>>& list) {
+    return index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
+  };
+  z->targetBrains = baddieTarget;
+  z->puddleObj = at(baddieResidue);
+  z->particlesEmitter = at(baddieParticles);
+  z->spawnerPos = gameObject->Position();
+  z->spawnAreaSize = spawnAreaSize;
+#else
+  (void)index;
+  Log("baddieSpawner: [" + copy->name + "] is a ghost, but this build has no ghosts");
+#endif
 }
 
 }  // namespace game

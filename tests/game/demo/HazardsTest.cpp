@@ -14,6 +14,11 @@
 #include "game/demo/swapToExploder.h"
 #include "tests/game/demo/DemoFixture.h"
 
+#if __has_include("game/world/zombie.h")
+#include "game/world/zombie.h"
+#define DEMO_TEST_HAS_GHOSTS 1
+#endif
+
 namespace demotest {
 namespace {
 
@@ -109,6 +114,52 @@ TEST_F(HazardsTest, SpawnerWithoutGroundBelowPlacesNothing) {
   Frames(10);
   EXPECT_EQ(s->population, 5) << "the default population once there is ground";
 }
+
+#ifdef DEMO_TEST_HAS_GHOSTS
+TEST_F(HazardsTest, SpawnerGivesItsGhostsTheTargetTheTemplatesOfTheirIndexAndItsArea) {
+  ASSERT_TRUE(baddieSpawner::GhostsAvailable());
+  Ground(0);
+  eng->BeginBatch();
+  Object* car = eng->CreateObject("Vehicle");
+  Object* plain = Template("snowGhoul");
+  Object* ghost = Template("char_zombie");
+  ghost->AddComponent<game::zombie>();
+  Object* skeleton = Template("char_skeleton");
+  skeleton->AddComponent<game::zombie>();
+  Object* melt[3] = {Template("melt0"), Template("melt1"), Template("melt2")};
+  Object* sparks[3] = {Template("sparks0"), Template("sparks1"), Template("sparks2")};
+  Object* sp = eng->CreateObject("baddieSpawner");
+  sp->localPosition = {5, 0, 40};
+  auto* s = sp->AddComponent<baddieSpawner>();
+  s->goalPopulation = 30;
+  s->spawnAreaSize = 12;
+  s->baddieTarget = car;
+  s->baddies = {plain, ghost, skeleton};
+  s->baddieParticles = {sparks[0], sparks[1], sparks[2]};
+  s->baddieResidue = {melt[0], melt[1], melt[2]};
+  eng->EndBatch();
+  Frames(40);
+  ASSERT_EQ(s->population, 30);
+  int ghosts = 0, plains = 0;
+  for (auto& r : s->spawned) {
+    auto* z = r->GetComponent<game::zombie>();
+    if (!z) {
+      ++plains;
+      continue;
+    }
+    ++ghosts;
+    int index = r->name == "char_zombie" ? 1 : 2;
+    SCOPED_TRACE(r->name);
+    EXPECT_EQ(z->targetBrains.Get(), car);
+    EXPECT_EQ(z->puddleObj.Get(), melt[index]);
+    EXPECT_EQ(z->particlesEmitter.Get(), sparks[index]);
+    EXPECT_NEAR(Distance(z->spawnerPos, {5, 0, 40}), 0, 1e-5f);
+    EXPECT_FLOAT_EQ(z->spawnAreaSize, 12);
+  }
+  EXPECT_GT(ghosts, 0);
+  EXPECT_GT(plains, 0);
+}
+#endif
 
 struct SnowmanTest : HazardsTest {
   snowman* sm = nullptr;
