@@ -624,7 +624,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     hud->distanceText = MakeText(s, canvas, "distanceText", {{0, 1}, {130, -90}, {220, 40}}, "0 m", 26,
                                  TextAnchor::MiddleLeft, palette::kText);
     MakeText(s, canvas, "helpText", {{0.5f, 0}, {0, 30}, {900, 36}},
-             "Arrows or WASD drive  ·  L headlights  ·  pinch to zoom", 22, TextAnchor::MiddleCenter,
+             "Arrows or WASD drive  ·  L headlights  ·  wheel or pinch to zoom", 22, TextAnchor::MiddleCenter,
              palette::kMuted);
   }
 }

@@ -48,6 +48,8 @@ void cam::Update() {
   } else {
     previousFingerDistance_ = -1;
   }
+  if (float wheel = Input::MouseScrollDelta(); wheel != 0)
+    baseFieldOfView = std::clamp(baseFieldOfView - wheel * wheelZoomSpeed, kMinFov, kMaxFov);
   float speed = 0;
   if (carObj)
     if (auto* v = carObj->GetComponent<vehicleController>()) speed = v->forwardSpeed;

@@ -22,6 +22,8 @@ class cam : public engine::Component {
   float followSpeed = 5;
   bool useCarRotation = true;
   float fingerPinchSpeed = 0.5f;
+  // On the desktop the mouse wheel zooms too: degrees of field of view per wheel click.
+  float wheelZoomSpeed = 4;
   engine::Ref<engine::Object> carObj;
   bool tiltWithSlopes = false;
   float FieldOfViewEffect = 0;

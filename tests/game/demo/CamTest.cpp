@@ -1,5 +1,5 @@
 // The chase camera: its goal along the car's own axes or the world's, the speed-widened field
-// of view and its cap, and the pinch zoom.
+// of view and its cap, the pinch zoom and the mouse wheel.
 #include "game/demo/cam.h"
 #include "tests/game/demo/DemoFixture.h"
 
@@ -105,6 +105,20 @@ TEST_F(CamTest, PinchingInAndOutChangesTheBaseWithinItsRange) {
   pinch(0, 600);
   pinch(0, 600);
   EXPECT_FLOAT_EQ(chase->baseFieldOfView, 0.1f);
+}
+
+TEST_F(CamTest, MouseWheelZoomsInAwayAndOutTowardsWithinTheRange) {
+  Make({0, 0, 0}, 0, true);
+  Frames(1);
+  struct Step {
+    float clicks, base;
+  } steps[] = {{2, 52}, {-3, 64}, {0, 64}, {-100, 169.9f}, {100, 0.1f}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.clicks);
+    if (st.clicks != 0) Input::FeedScroll(st.clicks);
+    Frames(2);
+    EXPECT_NEAR(chase->baseFieldOfView, st.base, 1e-4f);
+  }
 }
 
 }  // namespace
