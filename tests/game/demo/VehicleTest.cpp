@@ -214,6 +214,20 @@ TEST_F(VehicleTest, OnFlatGroundUpDrivesForwardAndDownReversesWithAllWheelsDown)
   Hold(KeyCode::S, false);
 }
 
+TEST_F(VehicleTest, TyreGripKillsASidewaysSlide) {
+  Ground();
+  vehicleController* gripping = Car({0, 0, 0});
+  vehicleController* slick = Car({20, 0, 0});
+  slick->tireGrip = 0;
+  Seconds(0.5f);
+  for (auto* vc : {gripping, slick}) vc->rbody->SetVelocity({6, 0, 0});
+  Frames(1);
+  ASSERT_GT(gripping->sidewaysSpeed, 5.0f);
+  Seconds(0.5f);
+  EXPECT_LT(std::fabs(gripping->sidewaysSpeed), 1.0f);
+  EXPECT_GT(slick->sidewaysSpeed, 2 * std::fabs(gripping->sidewaysSpeed) + 1);
+}
+
 TEST_F(VehicleTest, InTheAirDriveStopsAfterSixTenthsAndGravityTriples) {
   vehicleController* vc = Car({0, 200, 0});  // no ground at all
   Rigidbody* rb = vc->rbody.Get();
