@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AudioDump.h"
 #include "app/Automation.h"
 #include "app/Script.h"
 #include "content/Content.h"
@@ -50,6 +51,7 @@ nlohmann::ordered_json DumpState(engine::Engine& eng, engine::Store& store) {
   nlohmann::json toasts = nlohmann::json::array();
   for (const auto& t : androidutils::AndroidUtils::ToastsShown()) toasts.push_back(t.text);
   j["toasts"] = toasts;
+  j["audio"] = CollectAudio();
   return j;
 }
 
