@@ -219,10 +219,15 @@ Car BuildCar(Scene& s, Vec3 at) {
   auto* vc = root->AddComponent<game::vehicleController>();
   Object* body = s.CreateObject("vehicleBody", root);
   auto chassis = MeshGen::WithColor(MeshGen::Box({1.7f, 0.55f, 3.6f}), kCarRed);
-  auto cabin = MeshGen::WithColor(MeshGen::Box({1.5f, 0.55f, 1.8f}), {0.92f, 0.90f, 0.86f, 1});
+  // Glass all round the cabin under a painted roof.
+  auto cabin = MeshGen::WithColor(MeshGen::Box({1.5f, 0.5f, 1.8f}), {0.16f, 0.22f, 0.32f, 1});
+  auto roof = MeshGen::WithColor(MeshGen::Box({1.56f, 0.1f, 1.9f}), kCarRed);
+  auto pillar = MeshGen::WithColor(MeshGen::Box({1.54f, 0.5f, 0.12f}), kCarRed);
   auto bumper = MeshGen::WithColor(MeshGen::Box({1.75f, 0.2f, 0.2f}), {0.3f, 0.3f, 0.32f, 1});
   auto mesh = MeshGen::Merge({{chassis, Mat4::TRS({0, 0.65f, 0}, {}, {1, 1, 1})},
-                              {cabin, Mat4::TRS({0, 1.2f, -0.3f}, {}, {1, 1, 1})},
+                              {cabin, Mat4::TRS({0, 1.17f, -0.3f}, {}, {1, 1, 1})},
+                              {roof, Mat4::TRS({0, 1.47f, -0.3f}, {}, {1, 1, 1})},
+                              {pillar, Mat4::TRS({0, 1.17f, -0.3f}, {}, {1, 1, 1})},
                               {bumper, Mat4::TRS({0, 0.45f, 1.85f}, {}, {1, 1, 1})},
                               {bumper, Mat4::TRS({0, 0.45f, -1.85f}, {}, {1, 1, 1})}});
   Draw(body, mesh, Color::White(), true);
@@ -530,7 +535,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     Glow(halo, haloMesh, kLamp, 0.22f);
     Object* pool = s.CreateObject("lightPool", lamp);
     pool->localPosition = {-side * 1.0f, 0.03f, 0};
-    Glow(pool, poolMesh, kLamp, 0.24f);
+    Glow(pool, poolMesh, {1.3f, 1.15f, 0.8f, 1}, 0.2f);
   }
 
   // A dry-stone wall along the left verge, merged into one mesh with one collider.
@@ -565,7 +570,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   Block(s, world, "logs", {6.5f, 0.12f, 18}, {1.2f, 0.24f, 0.5f}, {0.3f, 0.17f, 0.08f, 1}, false, {0, -40, 0});
   Object* firelight = s.CreateObject("firelight", world);
   firelight->localPosition = {6.5f, 0.03f, 18};
-  Glow(firelight, MeshGen::Cylinder(3.5f, 0.02f, 24), {1, 0.55f, 0.2f, 1}, 0.32f);
+  Glow(firelight, MeshGen::Cylinder(3.5f, 0.02f, 24), {1.4f, 0.85f, 0.4f, 1}, 0.25f);
   Object* fireHalo = s.CreateObject("fireHalo", world);
   fireHalo->localPosition = {6.5f, 1.0f, 18};
   Glow(fireHalo, MeshGen::Sphere(1.5f, 10, 12), {1, 0.55f, 0.2f, 1}, 0.16f);

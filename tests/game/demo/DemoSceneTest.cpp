@@ -48,8 +48,6 @@ TEST_F(DemoSceneTest, HoldingUpDrivesTheCarForwardAndBurstsTheSnowmanOnTheRoad) 
   Seconds(5);
   Input::FeedKey(KeyCode::Up, false);
   Vec3 moved = car->Position() - start;
-  std::printf("moved %.2f %.2f %.2f speed %.2f\n", moved.x, moved.y, moved.z,
-              car->GetComponent<game::vehicleController>()->forwardSpeed);
   EXPECT_GT(moved.z, 40.0f);
   EXPECT_LT(moved.z, 250.0f);
   EXPECT_LT(std::fabs(moved.x), 3.0f) << "straight ahead";
