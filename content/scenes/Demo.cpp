@@ -298,7 +298,7 @@ Object* MakePuddle(Scene& s) {
   Object* t = Templates(s, "puddle");
   Object* vis = s.CreateObject("splash", t);
   vis->localPosition = {0, 0.03f, 0};
-  auto* r = Draw(vis, MeshGen::Cylinder(1.6f, 0.04f, 18), {0.35f, 0.55f, 0.75f, 0.75f});
+  auto* r = Draw(vis, MeshGen::Cylinder(1.3f, 0.04f, 18), {0.45f, 0.62f, 0.85f, 0.55f});
   r->material.transparent = true;
   auto* col = t->AddComponent<BoxCollider>();
   col->isTrigger = true;
