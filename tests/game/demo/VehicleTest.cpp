@@ -253,6 +253,26 @@ TEST_F(VehicleTest, InTheAirDriveStopsAfterSixTenthsAndGravityTriples) {
   Hold(KeyCode::Up, false);
 }
 
+TEST_F(VehicleTest, WheelsHangDownInTheAirAndSitUpOnTheGround) {
+  Ground();
+  vehicleController* flying = Car({0, 100, 0});
+  vehicleController* parked = Car({10, 0, 0});
+  Seconds(1);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    vehicleWheel* up = flying->wheels[i].Get();
+    vehicleWheel* down = parked->wheels[i].Get();
+    EXPECT_FALSE(up->touching);
+    EXPECT_NEAR(up->hang, flying->wheelHangDistance, 0.01f);
+    EXPECT_TRUE(down->touching);
+    EXPECT_LT(down->hang, 0.05f);
+    // The visual wheel (or its steering pivot) drops by the hang below the body.
+    Object* v = up->visualWheel.Get();
+    Object* holder = up->IsFront() ? v->Parent() : v;
+    EXPECT_NEAR(holder->localPosition.y, up->restLocalPosition.y - up->hang, 1e-4f);
+  }
+}
+
 TEST_F(VehicleTest, LandingResetsTheAirTimer) {
   Ground();
   vehicleController* vc = Car({0, 3, 0});
