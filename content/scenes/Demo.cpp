@@ -486,8 +486,19 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   for (float z : pads) {
     Object* pad = s.CreateObject("speedboost", world);
     pad->localPosition = {0, 0.02f, z};
-    auto* r = Draw(pad, MeshGen::Box({3.2f, 0.04f, 2.4f}), {0.2f, 0.8f, 1, 1});
-    r->material.emission = {0.1f, 0.5f, 0.8f, 1};
+    auto* r = Draw(pad, MeshGen::Box({3.2f, 0.04f, 2.4f}), {0.1f, 0.45f, 0.7f, 1});
+    r->material.emission = {0.05f, 0.3f, 0.55f, 1};
+    // Three bright chevrons pointing the way.
+    std::vector<std::pair<std::shared_ptr<Mesh>, Mat4>> marks;
+    auto bar = MeshGen::Box({1.0f, 0.02f, 0.18f});
+    for (int k = 0; k < 3; ++k) {
+      float cz = -0.7f + 0.7f * static_cast<float>(k);
+      marks.push_back({bar, Mat4::TRS({-0.38f, 0.03f, cz}, Quat::Euler(0, -35, 0), {1, 1, 1})});
+      marks.push_back({bar, Mat4::TRS({0.38f, 0.03f, cz}, Quat::Euler(0, 35, 0), {1, 1, 1})});
+    }
+    Object* chevrons = s.CreateObject("chevrons", pad);
+    auto* cr = Draw(chevrons, MeshGen::Merge(marks), {0.8f, 1, 1, 1});
+    cr->material.emission = {0.5f, 0.9f, 1.0f, 1};
     auto* col = pad->AddComponent<BoxCollider>();
     col->isTrigger = true;
     col->size = {3.2f, 1.0f, 2.4f};
