@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "game/demo/DemoParticles.h"
 #include "game/demo/SpriteSheetNG.h"
+#include "game/demo/fireTrail.h"
+#include "game/demo/snowFlakes.h"
 #include "game/demo/buttons.h"
 #include "game/demo/houseLights.h"
 #include "game/demo/mergeMeshes.h"
@@ -125,6 +128,38 @@ TEST_F(SceneryTest, SpriteSheetWithOneRowStaysOnItAndWithoutRendererSaysSo) {
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) { return l.find("SpriteSheetNG: [bare]") != std::string::npos; }),
             lines.end());
+}
+
+TEST_F(SceneryTest, FireAndSnowAdvanceOnPhysicsStepsAndKeepASteadyCrowd) {
+  eng->BeginBatch();
+  Object* fire = eng->CreateObject("fireTrail");
+  auto* fp = fire->AddComponent<game::DemoParticles>();
+  fp->rate = 50;
+  fp->lifetime = 0.5f;
+  fp->startVelocity = {0, 1, 0};
+  fire->AddComponent<game::fireTrail>();
+  Object* snow = eng->CreateObject("snowFlakes");
+  snow->localPosition = {0, 10, 0};
+  auto* sp = snow->AddComponent<game::DemoParticles>();
+  sp->rate = 100;
+  sp->lifetime = 2;
+  sp->maxParticles = 150;
+  sp->startVelocity = {0, -2, 0};
+  snow->AddComponent<game::snowFlakes>();
+  Object* idle = eng->CreateObject("idle");
+  auto* ip = idle->AddComponent<game::DemoParticles>();  // no driver: never advanced
+  eng->EndBatch();
+  Seconds(3);
+  // Lives of 0.7 .. 1 x lifetime at 50 a second: about 20 to 25 flames alive at once.
+  EXPECT_GE(fp->Count(), 15u);
+  EXPECT_LE(fp->Count(), 27u);
+  for (const auto& p : fp->particles) EXPECT_LT(p.age, 0.5f + 1e-4f);
+  EXPECT_LE(sp->Count(), 150u) << "the cap holds";
+  EXPECT_GE(sp->Count(), 130u);
+  for (const auto& p : sp->particles) EXPECT_LE(p.position.y, 10.0f) << "falling";
+  EXPECT_EQ(ip->Count(), 0u);
+  auto* mesh = fire->GetComponent<MeshRenderer>()->mesh.get();
+  EXPECT_EQ(mesh->positions.size(), fp->Count() * 4) << "one quad per flame";
 }
 
 TEST(MergeSnap, NearestTenthWithTiesToEven) {
