@@ -68,7 +68,7 @@ void DailyReward::UnLoadRewardPanel() {
 }
 
 void DailyReward::OnClaimReward(int coins) {
-  if (!isClaimed) GameData::SetCoins(GameData::GetCoins() + coins);
+  if (!isClaimed) GameData::SetCoins(SaturatingAdd(GameData::GetCoins(), coins));
   ClaimedNow();
 }
 

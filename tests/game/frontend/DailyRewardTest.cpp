@@ -2,6 +2,8 @@
 // the day moves on and wraps, and that one visit pays at most once.
 #include "game/frontend/DailyReward.h"
 
+#include <climits>
+
 #include "FrontendFixture.h"
 #include "content/frontend/DailyRewardPanel.h"
 #include "engine/ui/Button.h"
@@ -98,6 +100,22 @@ TEST_F(DailyRewardTest, EachDayPaysItsAmountAndTheFourthWrapsToTheFirst) {
     TapDay(day);
     EXPECT_EQ(GameData::GetCoins(), kDailyRewardCoins[day]) << day;
     EXPECT_EQ(DailyReward::GetDay(), next[day]) << day;
+  }
+}
+
+TEST_F(DailyRewardTest, AClaimHoldsAtTheLargestBalanceAndKeepsANegativeOne) {
+  const struct {
+    int before, after;
+  } cases[] = {{INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {-30, -30 + kDailyRewardCoins[1]}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    GameData::SetCoins(c.before);
+    Prefs::SetString("DailyReward", StampIn(-3600));
+    Build();
+    Step(12);
+    TapDay(1);
+    EXPECT_EQ(GameData::GetCoins(), c.after) << c.before;
   }
 }
 
