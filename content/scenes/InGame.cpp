@@ -14,6 +14,8 @@
 #include "content/levels/LevelLoader.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/Widgets.h"
+#include "content/tutorial/Guide.h"
+#include "content/world/Ghosts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -780,6 +782,9 @@ void BuildInGame(Scene& s) {
   sc->allWheelAnim = train.wheelAnims;
   sc->carts.assign(kLocomotiveCount + 1, Ref<track::Cart>(train.cart));
   sc->carts[0] = nullptr;
+
+  AddGhostsToInGame(s);
+  AddGuideToInGame(s);
 }
 
 void BuildClick(Object& o) {
