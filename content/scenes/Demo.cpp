@@ -11,6 +11,7 @@
 
 #include "content/Content.h"
 #include "content/demo/DemoScene.h"
+#include "content/world/Ghosts.h"
 #include "content/ui/Widgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -40,12 +41,6 @@
 #include "game/demo/speedboost.h"
 #include "game/demo/swapToExploder.h"
 #include "game/demo/vehicleController.h"
-
-// The train game's ghosts join the monsters when the build carries them.
-#if __has_include("content/world/Ghosts.h")
-#include "content/world/Ghosts.h"
-#define LR_DEMO_HAS_GHOSTS 1
-#endif
 
 using namespace engine;
 
@@ -612,7 +607,6 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   spawner->baddies.push_back(ghoul);
   spawner->baddieParticles.push_back(nullptr);
   spawner->baddieResidue.push_back(puddleT);
-#ifdef LR_DEMO_HAS_GHOSTS
   // The ghost rises from the snow, stalks the car and bursts into melt when it touches it.
   GhostKit kit = BuildGhostKit(s);
   if (!kit.ghosts.empty()) {
@@ -621,7 +615,6 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     spawner->baddieParticles.push_back(kit.particles);
     spawner->baddieResidue.push_back(puddleT);
   }
-#endif
 
   if (o.ui) {
     Object* canvas = MakeCanvas(s, "Canvas");

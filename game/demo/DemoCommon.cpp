@@ -8,12 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-
-// The ghosts' explosion effect, when the build carries it.
-#if __has_include("packages/effects/Exploder.h")
 #include "packages/effects/Exploder.h"
-#define LR_DEMO_HAS_EXPLODER 1
-#endif
 
 using namespace engine;
 
@@ -97,12 +92,11 @@ bool IsVehicleColliderName(std::string_view n) {
 
 void SetOffExplosion(Object* effect, Vec3 contactPoint) {
   if (!effect) return;
-#ifdef LR_DEMO_HAS_EXPLODER
+  // The ghosts' explosion effect is called directly; the demo's own answers the message.
   if (auto* e = effect->GetComponent<effects::Exploder>()) {
     e->Explode(contactPoint);
     return;
   }
-#endif
   effect->BroadcastMessage("Explode", false, std::any(contactPoint));
 }
 

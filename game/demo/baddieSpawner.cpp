@@ -2,12 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-
-// The ghosts live with the train game's world actors; the demo builds without them too.
-#if __has_include("game/world/zombie.h")
 #include "game/world/zombie.h"
-#define LR_DEMO_HAS_GHOSTS 1
-#endif
 
 using namespace engine;
 
@@ -33,16 +28,7 @@ void baddieSpawner::Update() {
   ++population;
 }
 
-bool baddieSpawner::GhostsAvailable() {
-#ifdef LR_DEMO_HAS_GHOSTS
-  return true;
-#else
-  return false;
-#endif
-}
-
 void baddieSpawner::GiveGhostFields(Object* copy, int index) {
-#ifdef LR_DEMO_HAS_GHOSTS
   auto* z = copy->GetComponent<zombie>();
   if (!z) {
     Log("baddieSpawner: [" + copy->name + "] has no ghost component");
@@ -56,10 +42,6 @@ void baddieSpawner::GiveGhostFields(Object* copy, int index) {
   z->particlesEmitter = at(baddieParticles);
   z->spawnerPos = gameObject->Position();
   z->spawnAreaSize = spawnAreaSize;
-#else
-  (void)index;
-  Log("baddieSpawner: [" + copy->name + "] is a ghost, but this build has no ghosts");
-#endif
 }
 
 }  // namespace game

@@ -27,9 +27,6 @@ class baddieSpawner : public engine::Component {
 
   void Update() override;
 
-  // Whether this build carries the ghost component the spawner fills in.
-  static bool GhostsAvailable();
-
   // Template names that carry the ghost component and get their fields from here.
   static bool IsGhostName(const std::string& name) {
     return name == "char_zombie" || name == "char_skeleton";

@@ -13,11 +13,7 @@
 #include "game/demo/speedboost.h"
 #include "game/demo/swapToExploder.h"
 #include "tests/game/demo/DemoFixture.h"
-
-#if __has_include("game/world/zombie.h")
 #include "game/world/zombie.h"
-#define DEMO_TEST_HAS_GHOSTS 1
-#endif
 
 namespace demotest {
 namespace {
@@ -115,9 +111,7 @@ TEST_F(HazardsTest, SpawnerWithoutGroundBelowPlacesNothing) {
   EXPECT_EQ(s->population, 5) << "the default population once there is ground";
 }
 
-#ifdef DEMO_TEST_HAS_GHOSTS
 TEST_F(HazardsTest, SpawnerGivesItsGhostsTheTargetTheTemplatesOfTheirIndexAndItsArea) {
-  ASSERT_TRUE(baddieSpawner::GhostsAvailable());
   Ground(0);
   eng->BeginBatch();
   Object* car = eng->CreateObject("Vehicle");
@@ -159,7 +153,6 @@ TEST_F(HazardsTest, SpawnerGivesItsGhostsTheTargetTheTemplatesOfTheirIndexAndIts
   EXPECT_GT(ghosts, 0);
   EXPECT_GT(plains, 0);
 }
-#endif
 
 struct SnowmanTest : HazardsTest {
   snowman* sm = nullptr;
