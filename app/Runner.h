@@ -26,6 +26,10 @@ struct RunOptions {
   bool echoLog = true;
   // Widgets whose text is printed whenever it changes (what the headless demo shows).
   std::vector<std::string> watch;
+  // Which controller builds the menu scene ("classic" or "pages"); empty: the settings decide.
+  std::string menu;
+  // Window size in pixels (0: the default 1280 x 720).
+  int windowWidth = 0, windowHeight = 0;
 };
 
 // The longest run the command line accepts, in frames: a bit over a year at 60 frames a second,
