@@ -225,7 +225,7 @@ Car BuildCar(Scene& s, Vec3 at) {
                               {pillar, Mat4::TRS({0, 1.17f, -0.3f}, {}, {1, 1, 1})},
                               {bumper, Mat4::TRS({0, 0.45f, 1.85f}, {}, {1, 1, 1})},
                               {bumper, Mat4::TRS({0, 0.45f, -1.85f}, {}, {1, 1, 1})}});
-  Draw(body, mesh, Color::White(), true);
+  Draw(body, mesh, Color::White());
 
   vc->headlightsOnMat = Emissive({1, 0.97f, 0.85f, 1}, 1.2f);
   vc->headlightsOffMat.color = {0.55f, 0.55f, 0.5f, 1};
@@ -377,7 +377,7 @@ void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, b
   Draw(h, MeshGen::Merge({{walls, Mat4::TRS({0, 2.25f, 0}, {}, {1, 1, 1})},
                           {roof, Mat4::TRS({0, 4.5f, 0}, Quat::Euler(0, 90, 0), {1, 1, 1})},
                           {chimney, Mat4::TRS({1.8f, 6.2f, 1}, {}, {1, 1, 1})}}),
-       Color::White(), true);
+       Color::White());
   h->AddComponent<BoxCollider>()->size = {7, 9, 6};
   h->GetComponent<BoxCollider>()->center = {0, 4.5f, 0};
   auto* hl = h->AddComponent<game::houseLights>();
@@ -420,11 +420,15 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   Object* world = s.CreateObject("World");
   Object* ground = s.CreateObject("ground", world);
   ground->localPosition = {0, -0.5f, 120};
-  Draw(ground, MeshGen::Box({400, 1, 480}), kSnow);
   ground->AddComponent<BoxCollider>()->size = {400, 1, 480};
+  // The snow is a finely divided sheet: light and haze are worked out at the corners of its
+  // triangles, and over hundreds of metres a single pair would fog it all at once.
+  Object* snowSheet = s.CreateObject("snowSheet", ground);
+  snowSheet->localPosition = {0, 0.5f, 0};
+  Draw(snowSheet, MeshGen::Plane(400, 480, 48), kSnow);
   Object* road = s.CreateObject("road", world);
   road->localPosition = {0, 0.005f, 130};
-  Draw(road, MeshGen::Plane(9, 320, 1), kRoad);
+  Draw(road, MeshGen::Plane(9, 320, 64), kRoad);
   for (int i = 0; i < 32; ++i) {
     Object* line = s.CreateObject("roadLine", road);
     line->localPosition = {0, 0.01f, -155.0f + i * 10.0f};
@@ -584,15 +588,15 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   if (variant == 3) {
     Object* lake = s.CreateObject("lake", world);
     lake->localPosition = {26, 0.02f, 130};
-    auto* lr = Draw(lake, MeshGen::Plane(32, 150, 8), {0.10f, 0.20f, 0.36f, 1});
+    auto* lr = Draw(lake, MeshGen::Plane(32, 150, 24), {0.10f, 0.20f, 0.36f, 1});
     lr->material.emission = {0.03f, 0.07f, 0.14f, 1};
     // A frozen rim where the water meets the snow, and the moon's streak on the water.
     Object* rim = s.CreateObject("lakeRim", world);
     rim->localPosition = {26, 0.01f, 130};
-    Draw(rim, MeshGen::Plane(35, 154, 1), {0.75f, 0.85f, 0.95f, 1});
+    Draw(rim, MeshGen::Plane(35, 154, 24), {0.75f, 0.85f, 0.95f, 1});
     Object* streak = s.CreateObject("moonStreak", lake);
     streak->localPosition = {4, 0.02f, 20};
-    Glow(streak, MeshGen::Plane(3, 90, 1), {0.8f, 0.85f, 1, 1}, 0.12f);
+    Glow(streak, MeshGen::Plane(3, 90, 16), {0.8f, 0.85f, 1, 1}, 0.12f);
     lake->AddComponent<game::GerstnerDisplace>();
   }
 
