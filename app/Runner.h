@@ -26,6 +26,10 @@ struct RunOptions {
   bool echoLog = true;
   // Widgets whose text is printed whenever it changes (what the headless demo shows).
   std::vector<std::string> watch;
+  // Objects whose existence, active state and world position the dump reports under "probes".
+  std::vector<std::string> probes;
+  // Times (seconds since the run started) at which the dump's "timeline" records what is up.
+  std::vector<double> dumpAt;
 };
 
 // Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.

@@ -189,10 +189,22 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
   if (!ReadString(r, j, path, "id", m.id)) return false;
   if (m.id.empty()) return r.Fail(path + "/id", "must not be empty");
   if (!ReadString(r, j, path, "type", m.type)) return false;
-  if (m.type != "speedLimit") return r.Fail(path + "/type", "must be \"speedLimit\"");
+  if (m.type != "speedLimit" && m.type != "message" && m.type != "destination")
+    return r.Fail(path + "/type", "must be \"speedLimit\", \"message\" or \"destination\"");
   if (!ReadString(r, j, path, "piece", m.piece) || !ReadNumber(r, j, path, "at", m.at)) return false;
-  if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
-  if (m.speedLimit <= 0) return r.Fail(path + "/speedLimit", "must be above 0");
+  if (m.type == "speedLimit") {
+    if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
+    if (m.speedLimit <= 0) return r.Fail(path + "/speedLimit", "must be above 0");
+  } else if (m.type == "message") {
+    // The text may be empty (a camera view shows its own); kind and value are optional.
+    if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
+    if (j.contains("kind") && !ReadString(r, j, path, "kind", m.kind)) return false;
+    if (j.contains("value") && !ReadInt(r, j, path, "value", m.value)) return false;
+  } else {
+    m.length = 30;
+    if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
+    if (m.length < 5) return r.Fail(path + "/length", "must be at least 5");
+  }
   return true;
 }
 

@@ -11,7 +11,11 @@
 //                 { "id": "l02-p02", "type": "arc", "radius": m, "angle": deg },
 //                 { "id": "l02-p03", "type": "spline", "points": [[x, y, z], ...] } ],
 //     "markers": [ { "id": "l02-m01", "type": "speedLimit", "piece": "l02-p02", "at": m,
-//                    "speedLimit": kmh } ] }
+//                    "speedLimit": kmh },
+//                  { "id": "l02-m02", "type": "message", "piece": "l02-p03", "at": m,
+//                    "text": "Sound the horn!", "kind": "Horn", "value": 0 },
+//                  { "id": "l02-m09", "type": "destination", "piece": "l02-p08", "at": m,
+//                    "length": m } ] }
 // Pieces follow each other head to tail. Spline points are relative to the piece's start, in
 // its own frame (x right, y up, z ahead); the piece ends at its last point. A marker sits "at"
 // metres along its piece, and markers are listed in the order the train meets them.
@@ -43,10 +47,13 @@ struct PieceDef {
 
 struct MarkerDef {
   std::string id;
-  std::string type;  // "speedLimit" for now
+  std::string type;  // "speedLimit", "message" or "destination"
   std::string piece;
   float at = 0;
   int speedLimit = 0;
+  std::string text, kind;  // message: what the line shows and the task it sets
+  int value = 0;           // message: the task's value (a limit, a camera view)
+  float length = 0;        // destination: metres of line the zone covers, from "at" on
   // World placement on the line.
   engine::Vec3 position;
   float heading = 0;

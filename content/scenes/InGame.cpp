@@ -13,6 +13,7 @@
 
 #include "content/levels/LevelLoader.h"
 #include "content/sounds/Sounds.h"
+#include "content/ui/Pages.h"
 #include "content/ui/Widgets.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -33,12 +35,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
+#include "game/level/AttachCarriage.h"
+#include "game/level/DestinationHandler.h"
 #include "game/level/DriveKeys.h"
 #include "game/level/GameManager.h"
 #include "game/level/HoldButton.h"
+#include "game/level/MessageSender.h"
 #include "game/level/SpeedControl.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/level/TurnerHandler.h"
+#include "game/state/GameData.h"
 #include "packages/track/Cart.h"
 #include "packages/track/TrackPiece.h"
 
@@ -50,6 +56,17 @@ namespace {
 constexpr int kLevelCount = 21;       // levels 0 to 20
 constexpr int kLocomotiveCount = 8;   // locomotives 1 to 8; entry 0 belongs to none
 constexpr float kThrottleMax = 20;
+// Every line starts with a straight lead-in laid behind the file's start, long enough for the
+// locomotive and a full rake of carriages to stand on rails from the first frame.
+constexpr float kLeadIn = 70;
+constexpr float kTrainStartOnLeadIn = 62;
+constexpr int kCarriageTypes = 6;
+// Line metres between the centres of coupled vehicles: the locomotive model stands far enough
+// forward of its cart that a carriage behind it and behind another carriage keep the same gap.
+constexpr float kCarriageSpacing = 7.7f;
+constexpr float kLocoModelForward = 0.75f;
+// Wheel centres sit on the rail heads (standard gauge, 1.435 m between the rails).
+constexpr float kWheelX = 1.435f / 2;
 
 // ---- level lines ----
 
@@ -166,6 +183,56 @@ std::shared_ptr<Mesh> WheelMesh(float radius, Color rim) {
   return MeshGen::Faceted(MeshGen::Merge(parts));
 }
 
+struct CarriageStyle {
+  const char* name;
+  Color body, trim;
+};
+constexpr std::array<CarriageStyle, kCarriageTypes + 1> kCarriageStyles = {{
+    {"", {}, {}},
+    {"Coach", {0.20f, 0.42f, 0.28f, 1}, {0.93f, 0.88f, 0.72f, 1}},
+    {"Coal wagon", {0.42f, 0.27f, 0.17f, 1}, {0.10f, 0.10f, 0.11f, 1}},
+    {"Water tank", {0.30f, 0.34f, 0.40f, 1}, {0.70f, 0.72f, 0.76f, 1}},
+    {"Mail coach", {0.66f, 0.16f, 0.13f, 1}, {0.95f, 0.80f, 0.35f, 1}},
+    {"Timber wagon", {0.40f, 0.42f, 0.20f, 1}, {0.62f, 0.44f, 0.26f, 1}},
+    {"Oil tank", {0.12f, 0.12f, 0.13f, 1}, {0.95f, 0.78f, 0.22f, 1}},
+}};
+
+// A carriage 7.2 m long, +z ahead, on two bogies whose wheels sit on the rails.
+std::shared_ptr<Mesh> CarriageMesh(int type, const CarriageStyle& st) {
+  auto box = MeshGen::Box();
+  auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
+  std::vector<Part> parts = {
+      Painted(box, kIron, {0, 0.95f, 0}, {}, {2.1f, 0.3f, 7.2f}),
+      Painted(cyl, kSteel, {0.6f, 1.0f, 3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+      Painted(cyl, kSteel, {-0.6f, 1.0f, 3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+      Painted(cyl, kSteel, {0.6f, 1.0f, -3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+      Painted(cyl, kSteel, {-0.6f, 1.0f, -3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+  };
+  for (float z : {-2.6f, -1.6f, 1.6f, 2.6f})
+    for (float side : {-1.0f, 1.0f})
+      parts.push_back(Painted(cyl, kSteel, {side * kWheelX, 0.42f, z}, {0, 0, 90}, {0.84f, 0.14f, 0.84f}));
+  switch (type % 3) {
+    case 1:  // a coach: body, windows, roof
+      parts.push_back(Painted(box, st.body, {0, 2.05f, 0}, {}, {2.3f, 1.9f, 7.0f}));
+      parts.push_back(Painted(box, st.trim, {0, 1.35f, 0}, {}, {2.34f, 0.18f, 7.04f}));
+      parts.push_back(Painted(box, {0.16f, 0.14f, 0.12f, 1}, {0, 3.1f, 0}, {}, {2.5f, 0.2f, 7.2f}));
+      for (float z = -2.6f; z <= 2.7f; z += 1.3f)
+        for (float side : {-1.0f, 1.0f})
+          parts.push_back(Painted(box, {0.98f, 0.86f, 0.55f, 1}, {side * 1.16f, 2.3f, z}, {}, {0.04f, 0.7f, 0.8f}));
+      break;
+    case 2:  // an open wagon heaped with its load
+      parts.push_back(Painted(box, st.body, {0, 1.75f, 0}, {}, {2.3f, 1.3f, 7.0f}));
+      parts.push_back(Painted(box, st.trim, {0, 2.35f, 0}, {}, {2.0f, 0.5f, 6.6f}));
+      break;
+    default:  // a tank on a cradle
+      parts.push_back(Painted(cyl, st.body, {0, 2.1f, 0}, {90, 0, 0}, {2.1f, 6.6f, 2.1f}));
+      parts.push_back(Painted(cyl, st.trim, {0, 3.2f, 0}, {}, {0.7f, 0.3f, 0.7f}));
+      parts.push_back(Painted(box, st.trim, {0, 2.1f, 0}, {}, {2.16f, 0.2f, 0.3f}));
+      break;
+  }
+  return MeshGen::Faceted(MeshGen::Merge(parts));
+}
+
 // ---- small components of this scene ----
 
 // Turns a set of wheels at the pace of their animator: the "turning" state is one revolution,
@@ -211,6 +278,17 @@ class OneShotSound : public Component {
     AudioSource* a = GetComponent<AudioSource>();
     double len = a && a->clip ? a->clip->Length() : 0.5;
     Destroy(gameObject, len + 0.05);
+  }
+};
+
+// The reward panel shows the coins the completed level pays when the player collects them.
+class RewardCoins : public Component {
+  LR_COMPONENT(RewardCoins)
+ public:
+  Ref<Text> text;
+  void OnEnable() override {
+    game::GameManager* gm = game::GameManager::instance.Get();
+    if (text && gm) text->text = "+" + std::to_string(gm->coinsToGive) + " coins";
   }
 };
 
@@ -433,6 +511,45 @@ void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) 
   t->alignment = TextAlignment::Center;
 }
 
+// A message marker is a lantern post on the train's left: the driver sees where tasks begin.
+void BuildMessagePost(Scene& s, Object* marker, const SharedMeshes& m) {
+  Object* post = s.CreateObject("post", marker);
+  post->localPosition = {-2.9f, 1.3f, 0};
+  AddRenderer(post, m.signPost);
+  Object* lamp = s.CreateObject("lamp", marker);
+  lamp->localPosition = {-2.9f, 2.75f, 0};
+  MeshRenderer* r = AddRenderer(lamp, MeshGen::Box({0.42f, 0.5f, 0.42f}), {0.55f, 0.85f, 1.0f, 1});
+  r->material.emission = {0.35f, 0.65f, 0.95f, 1};
+}
+
+// The destination: a platform along the zone on the train's left, with a canopy and a name
+// board, so the player sees where to stop.
+void BuildStation(Scene& s, Object* marker, float length) {
+  auto box = MeshGen::Box();
+  Color stone{0.62f, 0.58f, 0.52f, 1}, edge{0.92f, 0.82f, 0.30f, 1}, wood{0.45f, 0.28f, 0.16f, 1};
+  std::vector<Part> parts = {
+      Painted(box, stone, {-3.4f, 0.45f, length / 2}, {}, {3.2f, 0.9f, length}),
+      Painted(box, edge, {-1.9f, 0.91f, length / 2}, {}, {0.25f, 0.04f, length}),
+      Painted(box, {0.70f, 0.18f, 0.14f, 1}, {-3.6f, 4.1f, length / 2}, {}, {3.6f, 0.2f, length * 0.6f}),
+  };
+  for (float z = length * 0.25f; z <= length * 0.76f; z += length * 0.125f)
+    parts.push_back(Painted(box, wood, {-4.6f, 2.5f, z}, {}, {0.2f, 3.2f, 0.2f}));
+  parts.push_back(Painted(box, {0.10f, 0.13f, 0.18f, 1}, {-2.2f, 3.2f, length / 2}, {}, {0.1f, 0.7f, 3.4f}));
+  Object* station = s.CreateObject("station", marker);
+  AddRenderer(station, MeshGen::Faceted(MeshGen::Merge(parts)));
+  Object* label = s.CreateObject("name", marker);
+  label->localPosition = {-2.1f, 3.2f, length / 2};
+  label->SetLocalEulerAngles({0, -90, 0});
+  auto* t = label->AddComponent<TextMesh>();
+  t->text = "STATION";
+  t->color = {0.98f, 0.72f, 0.26f, 1};
+  t->characterSize = 0.3f;
+  t->fontSize = 16;
+  t->bold = true;
+  t->anchor = TextAnchor::MiddleCenter;
+  t->alignment = TextAlignment::Center;
+}
+
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
   const LevelLine& line = Line(n);
   Object* root = s.CreateObject(fmt::format("Level{:02d}", n), levels);
@@ -441,6 +558,20 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
   track::TrackPiece* first = nullptr;
   track::TrackPiece* prev = nullptr;
   std::vector<track::TrackPiece*> pieces;
+  {
+    Object* po = s.CreateObject("leadIn", trackRoot);
+    auto* tp = po->AddComponent<track::TrackPiece>();
+    tp->shape = track::TrackShape::Straight;
+    tp->length = kLeadIn;
+    tp->SetRailMesh(m.rail);
+    tp->SetTieMesh(m.tie);
+    po->SetPosition(line.startPosition - AheadOf(line.startHeading) * kLeadIn);
+    po->SetRotation(Quat::Euler(0, line.startHeading, 0));
+    AddRenderer(s.CreateObject("rails", po), tp->generatedRails);
+    AddRenderer(s.CreateObject("ties", po), tp->generatedTies);
+    first = prev = tp;
+    pieces.push_back(tp);
+  }
   for (const PieceDef& def : line.pieces) {
     Object* po = s.CreateObject(def.id, trackRoot);
     auto* tp = po->AddComponent<track::TrackPiece>();
@@ -462,13 +593,7 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
     }
     tp->SetRailMesh(m.rail);
     tp->SetTieMesh(m.tie);
-    if (!prev) {
-      po->SetPosition(line.startPosition);
-      po->SetRotation(Quat::Euler(0, line.startHeading, 0));
-      first = tp;
-    } else {
-      tp->AttachAfter(prev);
-    }
+    tp->AttachAfter(prev);
     AddRenderer(s.CreateObject("rails", po), tp->generatedRails);
     AddRenderer(s.CreateObject("ties", po), tp->generatedTies);
     prev = tp;
@@ -492,8 +617,21 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
     box->isTrigger = true;
     box->center = {0, 2, 0};
     box->size = {5, 5, 1};
-    o->AddComponent<game::SpeedLimitZoneArea>()->speedLimit = mk.speedLimit;
-    BuildSpeedSign(s, o, mk.speedLimit, m);
+    if (mk.type == "message") {
+      auto* msg = o->AddComponent<game::MessageSender>();
+      msg->message = mk.text;
+      msg->typeOfMsg = mk.kind;
+      msg->taskValue = mk.value;
+      BuildMessagePost(s, o, m);
+    } else if (mk.type == "destination") {
+      o->AddComponent<game::DestinationHandler>();
+      box->center = {0, 2, mk.length / 2};
+      box->size = {5, 5, mk.length};
+      BuildStation(s, o, mk.length);
+    } else {
+      o->AddComponent<game::SpeedLimitZoneArea>()->speedLimit = mk.speedLimit;
+      BuildSpeedSign(s, o, mk.speedLimit, m);
+    }
   }
   auto* scenery = root->AddComponent<LevelScenery>();
   scenery->level = n;
@@ -512,9 +650,26 @@ AudioSource* MakeSound(Scene& s, Object* parent, const std::string& name, const 
   return a;
 }
 
+// Puts the train on the level's lead-in, far enough along that the whole consist stands on
+// rails; the track package would otherwise start it at the very first metre of the line.
+class PlaceOnLine : public Component {
+  LR_COMPONENT(PlaceOnLine)
+ public:
+  Ref<track::Cart> cart;
+  void Start() override {
+    track::Cart* c = cart.Get();
+    game::GameManager* gm = game::GameManager::instance.Get();
+    if (!c || !gm || gm->levelObj.empty()) return;
+    if (track::TrackPiece* first = gm->levelObj[gm->PlayedLevel()].track.Get())
+      c->SetCurrentTrack(first, std::min(kTrainStartOnLeadIn, first->Length()));
+  }
+};
+
 struct Train {
   Object* root = nullptr;
+  Object* zombieSpawner = nullptr;
   track::Cart* cart = nullptr;
+  BoxCollider* hull = nullptr;
   std::vector<Ref<Object>> models, wheelSets;
   std::vector<Ref<Animator>> wheelAnims;
 };
@@ -528,6 +683,7 @@ Train BuildTrain(Scene& s) {
   auto* hull = t.root->AddComponent<BoxCollider>();
   hull->center = {0, 1.6f, 0.2f};
   hull->size = {2.6f, 3.2f, 9.0f};
+  t.hull = hull;
   t.cart = t.root->AddComponent<track::Cart>();
 
   // What the train meets along the line is reported through this volume.
@@ -543,6 +699,8 @@ Train BuildTrain(Scene& s) {
 
   Object* locos = s.CreateObject("Locomotives", t.root);
   Object* wheels = s.CreateObject("Wheels", t.root);
+  locos->localPosition = {0, 0, kLocoModelForward};
+  wheels->localPosition = {0, 0, kLocoModelForward};
   t.models.emplace_back();
   t.wheelSets.emplace_back();
   auto bigWheel = WheelMesh(0.62f, kSteel);
@@ -569,12 +727,12 @@ Train BuildTrain(Scene& s) {
     for (float side : {-1.0f, 1.0f}) {
       for (float z : big) {
         Object* w = s.CreateObject("wheel", set);
-        w->localPosition = {side * 0.82f, 0.62f, z};
+        w->localPosition = {side * kWheelX, 0.62f, z};
         AddRenderer(w, bigWheel);
         spin->wheels.emplace_back(w);
       }
       Object* w = s.CreateObject("wheel", set);
-      w->localPosition = {side * 0.82f, 0.42f, -3.3f};
+      w->localPosition = {side * kWheelX, 0.42f, -3.3f};
       AddRenderer(w, smallWheel);
       spin->wheels.emplace_back(w);
     }
@@ -582,6 +740,11 @@ Train BuildTrain(Scene& s) {
     t.wheelSets.emplace_back(set);
     t.wheelAnims.emplace_back(anim);
   }
+
+  // The ghost spawner rides with the train; the carriage panel starts it by message when it
+  // closes.
+  t.zombieSpawner = s.CreateObject("zombieSpawner", t.root);
+  t.root->AddComponent<PlaceOnLine>()->cart = t.cart;
 
   // The train camera rides on a rig the crash sequence can leave behind at the wreck.
   Object* rig = s.CreateObject("CamRig", t.root);
@@ -669,7 +832,7 @@ Hud BuildHud(Scene& s) {
   MakeText(s, h.hud, "throttleLabel", {{1, 0.5f}, {-70, 272}, {160, 30}}, "THROTTLE", 20,
            TextAnchor::MiddleCenter, palette::kMuted)
       ->bold = true;
-  h.speedSlider = MakeSlider(s, h.hud, "speedSlider", {{1, 0.5f}, {-70, 10}, {64, 440}}, 0, kThrottleMax, true, true);
+  h.speedSlider = MakeSlider(s, h.hud, "speedSlider", {{1, 0.5f}, {-70, 10}, {64, 440}}, 0, kThrottleMax, false, true);
   // The handle spans the throttle's width: a little wider than the track, a thumb's height.
   if (RectTransform* handle = h.speedSlider->handleRect.Get()) handle->sizeDelta = {14, 40};
   Backdrop(s, h.hud, "speedPanel", {{1, 0}, {-260, 90}, {230, 110}});
@@ -739,6 +902,33 @@ void BuildInGame(Scene& s) {
   low->SetVolume(0.6f);
 
   Hud h = BuildHud(s);
+  LevelPages pages = BuildLevelPages(s);
+  std::vector<Color> carriageColors;
+  std::vector<std::string> carriageNames;
+  for (const CarriageStyle& st : kCarriageStyles) {
+    carriageColors.push_back(st.body);
+    carriageNames.push_back(st.name);
+  }
+  CarriagePanel panel = BuildCarriagePanel(s, pages.canvas, carriageColors, carriageNames);
+
+  // Carriage templates, hidden in the scene; coupling copies them behind the train.
+  Object* carriages = s.CreateObject("Carriages");
+  std::vector<Ref<Object>> carriageTemplates{nullptr};
+  for (int n = 1; n <= kCarriageTypes; ++n) {
+    Object* c = s.CreateObject(fmt::format("carriage{}", n), carriages);
+    auto* rb = c->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* col = c->AddComponent<BoxCollider>();
+    col->center = {0, 1.6f, 0};
+    col->size = {2.5f, 3.0f, 7.2f};
+    auto* cart = c->AddComponent<track::Cart>();
+    cart->spacing = kCarriageSpacing;
+    c->AddComponent<ConfigurableJoint>();
+    AddRenderer(c, CarriageMesh(n, kCarriageStyles[n]));
+    c->SetActive(false);
+    carriageTemplates.emplace_back(c);
+  }
 
   Object* ctl = s.CreateObject("GameManager");
   auto* gm = ctl->AddComponent<game::GameManager>();
@@ -765,6 +955,46 @@ void BuildInGame(Scene& s) {
   gm->hand = h.hand;
   gm->brakeHande = h.brakeHande;
   gm->hornSource = horn;
+  gm->carraigeObj = carriageTemplates;
+  gm->colObjForIgnore = {train.hull};
+  gm->colObjToIgnore = {train.hull};
+  gm->levelCompletePage = pages.levelCompletePage;
+  gm->currentXpPoint_Com = pages.currentXpPoint_Com;
+  gm->totalXpPoints = pages.totalXpPoints;
+  gm->coinsEarnTxt_Com = pages.coinsEarnTxt_Com;
+  for (Object* st : pages.stars) gm->stars.emplace_back(st);
+  gm->levelFailedPage = pages.levelFailedPage;
+  gm->saveObj = pages.saveObj;
+  gm->saveMeFade = pages.saveMeFade;
+  gm->saveMeFillBar = pages.saveMeFillBar;
+  gm->rewardPanel = pages.rewardPanel;
+  gm->RatePanel = pages.RatePanel;
+  auto click = [gm](Button* b, void (game::GameManager::*fn)()) { b->onClick.AddListener(gm, fn); };
+  click(pages.OnPlayLevelCom, &game::GameManager::OnPlayLevelCom);
+  click(pages.OnHomeLevelCom, &game::GameManager::OnHomeLevelCom);
+  click(pages.OnRetryFailed, &game::GameManager::OnRetryFailed);
+  click(pages.OnHomeLevelFailed, &game::GameManager::OnHomeLevelFailed);
+  click(pages.OnSaveByYes, &game::GameManager::OnSaveByYes);
+  click(pages.OnCloseSaveMe, &game::GameManager::OnCloseSaveMe);
+  click(pages.OnCloseRewardPanel, &game::GameManager::OnCloseRewardPanel);
+  click(pages.OnRateLater, &game::GameManager::OnRateLater);
+  click(pages.OnNeverRate, &game::GameManager::OnNeverRate);
+  click(pages.OnRateNow, &game::GameManager::OnRateNow);
+  pages.rewardPanel->AddComponent<RewardCoins>()->text = pages.rewardCoinsText;
+
+  auto* attach = panel.panel->AddComponent<game::AttachCarriage>();
+  for (Object* v : panel.carriageObj) attach->carriageObj.emplace_back(v);
+  attach->noOfCarriageText = panel.noOfCarriageText;
+  attach->priceCarriageText = panel.priceCarriageText;
+  attach->addSprite = panel.addSprite->gameObject;
+  attach->buySprite = panel.buySprite->gameObject;
+  attach->zombieSpawner = train.zombieSpawner;
+  panel.addSprite->onClick.AddListener(attach, &game::AttachCarriage::OnAddCarraige);
+  panel.buySprite->onClick.AddListener(attach, &game::AttachCarriage::BuyCarriage);
+  panel.OnNext->onClick.AddListener(attach, &game::AttachCarriage::OnNext);
+  panel.OnPre->onClick.AddListener(attach, &game::AttachCarriage::OnPre);
+  panel.OnCloseCarraigePanel->onClick.AddListener(attach, &game::AttachCarriage::OnCloseCarraigePanel);
+  if (auto* turner = train.root->GetComponentInChildren<game::TurnerHandler>(true)) turner->speedSlider = h.speedSlider;
   auto* hold = h.brakeButton->GetComponent<game::HoldButton>();
   hold->onPress.AddListener(gm, &game::GameManager::StopButtonEnter);
   hold->onRelease.AddListener(gm, &game::GameManager::StopButtonExit);
@@ -782,6 +1012,13 @@ void BuildInGame(Scene& s) {
   sc->carts[0] = nullptr;
 }
 
+void BuildCrashSource(Object& o) {
+  auto* a = o.AddComponent<AudioSource>();
+  a->clip = Sound("crash");
+  a->SetVolume(0.9f);
+  o.AddComponent<OneShotSound>();
+}
+
 void BuildClick(Object& o) {
   auto* a = o.AddComponent<AudioSource>();
   a->clip = Sound("click");
@@ -794,6 +1031,7 @@ void BuildClick(Object& o) {
 void RegisterInGame() {
   Engine::RegisterScene("InGame", BuildInGame);
   Engine::RegisterResource("Click", BuildClick);
+  Engine::RegisterResource("CrashSource", BuildCrashSource);
 }
 
 }  // namespace content
