@@ -17,6 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "game/level/DestinationHandler.h"
+#include "game/level/MessageSender.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/state/GameData.h"
 #include "packages/track/Cart.h"
@@ -96,8 +98,12 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
   content::LevelLoadResult r = content::LoadLevelFile(content::LevelFilePath(2));
   ASSERT_TRUE(r.ok) << r.error;
   GameManager* gm = GameManager::instance.Get();
+  // A straight lead-in comes first, so the whole consist stands on rails; the file's line
+  // starts where it ends.
   track::TrackPiece* p = gm->levelObj[2].track.Get();
-  EXPECT_NEAR(Distance(p->PositionAt(0), r.line.startPosition), 0, 1e-3);
+  ASSERT_EQ(p->gameObject->name, "leadIn");
+  EXPECT_NEAR(Distance(p->PositionAt(p->Length()), r.line.startPosition), 0, 1e-3);
+  p = p->nextTrack.Get();
   std::map<std::string, track::TrackPiece*> byId;
   track::TrackPiece* last = nullptr;
   for (const auto& def : r.line.pieces) {
@@ -117,7 +123,15 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
     Object* o = At("Levels/Level02/Markers/" + m.id);
     ASSERT_NE(o, nullptr);
     EXPECT_NEAR(Distance(o->Position(), byId[m.piece]->PositionAt(m.at)), 0, 1e-3);
-    EXPECT_EQ(o->GetComponent<game::SpeedLimitZoneArea>()->speedLimit, m.speedLimit);
+    if (m.type == "speedLimit") {
+      ASSERT_NE(o->GetComponent<game::SpeedLimitZoneArea>(), nullptr);
+      EXPECT_EQ(o->GetComponent<game::SpeedLimitZoneArea>()->speedLimit, m.speedLimit);
+    } else if (m.type == "message") {
+      ASSERT_NE(o->GetComponent<game::MessageSender>(), nullptr);
+      EXPECT_EQ(o->GetComponent<game::MessageSender>()->typeOfMsg, m.kind);
+    } else {
+      EXPECT_NE(o->GetComponent<game::DestinationHandler>(), nullptr);
+    }
   }
 }
 
