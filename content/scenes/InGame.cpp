@@ -909,7 +909,9 @@ void BuildInGame(Scene& s) {
     carriageColors.push_back(st.body);
     carriageNames.push_back(st.name);
   }
-  CarriagePanel panel = BuildCarriagePanel(s, pages.canvas, carriageColors, carriageNames);
+  // The carriage panel sits under the result pages: a countdown that runs out while it is still
+  // open shows the offer and the failure page above it.
+  CarriagePanel panel = BuildCarriagePanel(s, MakeCanvas(s, "PanelCanvas", 5), carriageColors, carriageNames);
 
   // Carriage templates, hidden in the scene; coupling copies them behind the train.
   Object* carriages = s.CreateObject("Carriages");

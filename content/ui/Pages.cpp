@@ -263,7 +263,7 @@ CarriagePanel BuildCarriagePanel(Scene& s, Object* canvas, const std::vector<Col
   for (Button* b : {c.OnPre, c.OnNext}) b->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
 
   MakeText(s, c.panel, "ownedLabel", {{0.5f, 1}, {-170, -300}, {200, 40}}, "Available", 26, TextAnchor::MiddleRight, palette::kMuted);
-  c.noOfCarriageText = MakeText(s, c.panel, "noOfCarriageText", {{0.5f, 1}, {-40, -300}, {120, 44}}, "0", 34,
+  c.noOfCarriageText = MakeText(s, c.panel, "noOfCarriageText", {{0.5f, 1}, {0, -300}, {100, 44}}, "0", 34,
                                 TextAnchor::MiddleLeft, palette::kText);
   c.noOfCarriageText->bold = true;
   MakeText(s, c.panel, "priceLabel", {{0.5f, 1}, {90, -300}, {120, 40}}, "Price", 26, TextAnchor::MiddleRight, palette::kMuted);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,66 @@ TEST_F(InGameE2ETest, DrivingLevelTwoShowsTheSpeedAndRunsTheCountdown) {
   EXPECT_EQ(dump["store"]["IsFrom"], "Com");
   EXPECT_EQ(dump["store"]["Level"], 2);
   for (const auto& line : dump["log"]) EXPECT_EQ(line.get<std::string>().rfind("LEVELS:", 0), std::string::npos) << line;
+}
+
+// Level 2 driven to its station: full throttle once the carriage panel is closed, the brake held
+// so the train stops inside the station zone, then continue and collect the reward.
+TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
+  fs::path script = dir / "station.script";
+  std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\n"
+                           "at 3.5 slider speedSlider 20\n"
+                           "at 73.7 press brakeButton\n"
+                           "at 75 release brakeButton\n"
+                           "at 86 tap OnPlayLevelCom\n"
+                           "at 87 tap OnCloseRewardPanel\n";
+  RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                            "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
+                            "--set-int", "Train1Speed=140", "--set-int", "Coins=50", "--script",
+                            script.string(), "--seconds", "87.5", "--dump-at", "85.5", "--dump", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << r.out;
+  ASSERT_EQ(dump["timeline"].size(), 1u);
+  const auto& before = dump["timeline"][0]["active"];
+  auto up = [&](const std::string& path) {
+    return std::find(before.begin(), before.end(), path) != before.end();
+  };
+  EXPECT_TRUE(up("PageCanvas/levelCompletePage")) << before.dump(2);
+  EXPECT_TRUE(up("PageCanvas/levelCompletePage/card/starRow/star1"));
+  EXPECT_TRUE(up("PageCanvas/levelCompletePage/card/coinsEarnTxt_Com"));
+  EXPECT_FALSE(up("PageCanvas/rewardPanel"));
+  const auto& st = dump["store"];
+  EXPECT_EQ(st["Level"], 3);
+  EXPECT_EQ(st["Is3UnLock"], "true");
+  EXPECT_EQ(st["StarCollectedIn2"], 3);
+  // Three stars pay 300 coins, on top of what the player had.
+  EXPECT_EQ(st["Coins"], 350);
+}
+
+// Level 1 left alone: the countdown runs out, the save-me offer comes up with its bar, and when
+// the bar has run out the failure page follows.
+TEST_F(InGameE2ETest, LettingTheCountdownRunOutOffersSaveMeThenFails) {
+  RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                            "--data-dir", (dir / "data").string(), "--set-int", "Level=1",
+                            "--seconds", "184", "--dump-at", "179.9", "--dump-at", "180.5",
+                            "--dump-at", "183", "--dump", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << r.out;
+  const auto& tl = dump["timeline"];
+  ASSERT_EQ(tl.size(), 3u);
+  auto up = [&](int at, const std::string& path) {
+    const auto& a = tl[at]["active"];
+    return std::find(a.begin(), a.end(), path) != a.end();
+  };
+  EXPECT_FALSE(up(0, "PageCanvas/saveObj"));
+  EXPECT_TRUE(up(1, "PageCanvas/saveObj"));
+  EXPECT_TRUE(up(1, "PageCanvas/saveObj/card/OnSaveByYes"));
+  EXPECT_FALSE(up(1, "PageCanvas/levelFailedPage"));
+  EXPECT_FALSE(up(2, "PageCanvas/saveObj"));
+  EXPECT_TRUE(up(2, "PageCanvas/levelFailedPage"));
+  EXPECT_TRUE(up(2, "PageCanvas/levelFailedPage/card/OnRetryFailed"));
+  EXPECT_EQ(dump["store"]["Level"], 1);
 }
 
 }  // namespace
