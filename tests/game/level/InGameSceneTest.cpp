@@ -228,4 +228,48 @@ TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
   EXPECT_EQ(GameManager::instance->maxSliderValue, 10);
 }
 
+// Two coupled carriages ride level 2's curves behind the locomotive: the gaps stay what the
+// coupling set, and each vehicle stays on the rails.
+TEST_F(InGameSceneTest, CoupledCarriagesFollowThroughCurvesWithoutDriftingOrTouching) {
+  GameData::SetTotalCarriage(1, 1);
+  GameData::SetTotalCarriage(4, 1);
+  Load(2, 140);
+  Run(0.2);
+  Object* panel = At("PanelCanvas/carriagePanel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->ActiveSelf());
+  EventSystem* es = EventSystem::Current();
+  std::string why;
+  auto tap = [&](const std::string& name) {
+    ASSERT_TRUE(es->TapObject(At("PanelCanvas/carriagePanel/" + name), &why)) << name << ": " << why;
+    Run(0.1);
+  };
+  tap("addSprite");
+  for (int i = 0; i < 3; ++i) tap("OnNext");
+  tap("addSprite");
+  tap("OnCloseCarraigePanel");
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_EQ(gm->carraigeQ.size(), 3u);
+  EXPECT_FALSE(panel->ActiveSelf());
+  Run(3);
+  Throttle()->SetValue(14);
+  std::vector<track::Cart*> carts;
+  for (auto& o : gm->carraigeQ) carts.push_back(o->GetComponent<track::Cart>());
+  float minGap = 1e9f, maxGap = 0;
+  for (int f = 0; f < 60 * 40; ++f) {  // through the first bend and the spline
+    eng->Step(1.0 / 60);
+    if (f % 30) continue;
+    for (size_t k = 1; k < carts.size(); ++k) {
+      ASSERT_TRUE(carts[k]->IsRiding()) << k;
+      float gap = Distance(carts[k - 1]->gameObject->Position(), carts[k]->gameObject->Position());
+      minGap = std::min(minGap, gap);
+      maxGap = std::max(maxGap, gap);
+    }
+  }
+  // Round a 100 m bend the chord between centres is a hair shorter than the line's spacing.
+  EXPECT_GT(minGap, 7.5f);
+  EXPECT_LT(maxGap, 7.71f);
+  EXPECT_NE(carts[0]->CurrentTrack()->gameObject->name, "leadIn");
+}
+
 }  // namespace
