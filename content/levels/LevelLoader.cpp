@@ -189,8 +189,8 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
   if (!ReadString(r, j, path, "id", m.id)) return false;
   if (m.id.empty()) return r.Fail(path + "/id", "must not be empty");
   if (!ReadString(r, j, path, "type", m.type)) return false;
-  if (m.type != "speedLimit" && m.type != "message" && m.type != "destination")
-    return r.Fail(path + "/type", "must be \"speedLimit\", \"message\" or \"destination\"");
+  if (m.type != "speedLimit" && m.type != "message" && m.type != "destination" && m.type != "junction")
+    return r.Fail(path + "/type", "must be \"speedLimit\", \"message\", \"destination\" or \"junction\"");
   if (!ReadString(r, j, path, "piece", m.piece) || !ReadNumber(r, j, path, "at", m.at)) return false;
   if (m.type == "speedLimit") {
     if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
@@ -200,6 +200,23 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
     if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
     if (j.contains("kind") && !ReadString(r, j, path, "kind", m.kind)) return false;
     if (j.contains("value") && !ReadInt(r, j, path, "value", m.value)) return false;
+  } else if (m.type == "junction") {
+    if (!ReadInt(r, j, path, "direction", m.direction)) return false;
+    if (m.direction != 1 && m.direction != -1) return r.Fail(path + "/direction", "must be 1 or -1");
+    m.length = 40;
+    if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
+    if (m.length < 5) return r.Fail(path + "/length", "must be at least 5");
+    if (j.contains("spur")) {
+      const json& sp = j["spur"];
+      std::string spath = path + "/spur";
+      if (!sp.is_object()) return r.Fail(spath, "must be an object");
+      if (sp.contains("radius") && !ReadNumber(r, sp, spath, "radius", m.spurRadius)) return false;
+      if (sp.contains("angle") && !ReadNumber(r, sp, spath, "angle", m.spurAngle)) return false;
+      if (sp.contains("length") && !ReadNumber(r, sp, spath, "length", m.spurLength)) return false;
+    }
+    if (m.spurRadius < 20) return r.Fail(path + "/spur/radius", "must be at least 20");
+    if (m.spurAngle <= 0 || m.spurAngle > 45) return r.Fail(path + "/spur/angle", "must be above 0 and at most 45");
+    if (m.spurLength < 15) return r.Fail(path + "/spur/length", "must be at least 15");
   } else {
     m.length = 30;
     if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
@@ -333,6 +350,10 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
       }
       if (m.at < 0 || m.at > piece->length) {
         r.Fail(path + "/at", fmt::format("must be within the piece (0 to {:.1f} m)", piece->length));
+        return done();
+      }
+      if (m.type == "junction" && m.at + m.length > piece->length + 0.01f) {
+        r.Fail(path + "/length", "the zone must end where its piece ends, at the junction");
         return done();
       }
       m.distance = piece->startDistance + m.at;

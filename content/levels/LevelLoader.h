@@ -14,8 +14,15 @@
 //                    "speedLimit": kmh },
 //                  { "id": "l02-m02", "type": "message", "piece": "l02-p03", "at": m,
 //                    "text": "Sound the horn!", "kind": "Horn", "value": 0 },
+//                  { "id": "l02-j01", "type": "junction", "piece": "l02-p04", "at": m,
+//                    "length": m, "direction": 1,
+//                    "spur": { "radius": m, "angle": deg, "length": m } },
 //                  { "id": "l02-m09", "type": "destination", "piece": "l02-p08", "at": m,
 //                    "length": m } ] }
+// A junction stands at the end of its piece: the zone covers "length" metres from "at" to the
+// piece's end, and the line runs on by default onto a dead-end spur (an arc turning away from
+// "direction", then a straight) that ends in a crash point. Pushing the junction lever fully to
+// "direction" (1 right, -1 left) while the train is in the zone connects the next piece.
 // Pieces follow each other head to tail. Spline points are relative to the piece's start, in
 // its own frame (x right, y up, z ahead); the piece ends at its last point. A marker sits "at"
 // metres along its piece, and markers are listed in the order the train meets them.
@@ -47,13 +54,15 @@ struct PieceDef {
 
 struct MarkerDef {
   std::string id;
-  std::string type;  // "speedLimit", "message" or "destination"
+  std::string type;  // "speedLimit", "message", "destination" or "junction"
   std::string piece;
   float at = 0;
   int speedLimit = 0;
   std::string text, kind;  // message: what the line shows and the task it sets
   int value = 0;           // message: the task's value (a limit, a camera view)
-  float length = 0;        // destination: metres of line the zone covers, from "at" on
+  float length = 0;        // destination, junction: metres of line the zone covers, from "at" on
+  int direction = 1;       // junction: the lever's side that connects the line
+  float spurRadius = 120, spurAngle = 10, spurLength = 40;  // junction: the dead end
   // World placement on the line.
   engine::Vec3 position;
   float heading = 0;

@@ -36,6 +36,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 #include "game/level/AttachCarriage.h"
+#include "game/level/ConnecterHandler.h"
+#include "game/level/CrashPoint.h"
+#include "game/level/JunctionLever.h"
 #include "game/level/DestinationHandler.h"
 #include "game/level/DriveKeys.h"
 #include "game/level/GameManager.h"
@@ -299,12 +302,13 @@ struct LaidLine {
   std::vector<float> distance;  // metres from the start at each point
   float Length() const { return distance.empty() ? 0 : distance.back(); }
 
-  static LaidLine From(track::TrackPiece* first) {
+  // The pieces in order: a junction's default may lead elsewhere, so the scenery does not
+  // follow the pieces' links.
+  static LaidLine From(const std::vector<Ref<track::TrackPiece>>& pieces) {
     LaidLine l;
-    std::vector<track::TrackPiece*> seen;
-    for (track::TrackPiece* p = first; p && std::find(seen.begin(), seen.end(), p) == seen.end();
-         p = p->nextTrack.Get()) {
-      seen.push_back(p);
+    for (const auto& ref : pieces) {
+      track::TrackPiece* p = ref.Get();
+      if (!p) continue;
       float len = p->Length();
       int n = p->shape == track::TrackShape::Straight ? 1 : std::max(1, static_cast<int>(len / 2));
       for (int i = l.points.empty() ? 0 : 1; i <= n; ++i) {
@@ -347,10 +351,12 @@ class LevelScenery : public Component {
   LR_COMPONENT(LevelScenery)
  public:
   int level = 0;
-  Ref<track::TrackPiece> first;
+  std::vector<Ref<track::TrackPiece>> mainLine;
+  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;  // dead ends off the junctions
   void Awake() override;
 
  private:
+  std::vector<LaidLine> spurLines_;
   void BuildEmbankment(const LaidLine& line, float groundY);
   void BuildTrees(const LaidLine& line, float groundY);
   void BuildLanterns(const LaidLine& line, float groundY);
@@ -358,8 +364,10 @@ class LevelScenery : public Component {
 };
 
 void LevelScenery::Awake() {
-  LaidLine line = LaidLine::From(first.Get());
+  LaidLine line = LaidLine::From(mainLine);
   if (line.points.size() < 2) return;
+  std::vector<LaidLine> spurLines;
+  for (const auto& sp : spurs) spurLines.push_back(LaidLine::From(sp));
   Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
   for (Vec3 v : line.points) {
     lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
@@ -371,6 +379,9 @@ void LevelScenery::Awake() {
   ground->localPosition = {(lo.x + hi.x) / 2, groundY, (lo.z + hi.z) / 2};
   AddRenderer(ground, MeshGen::Plane(w, d, 8), {0.36f, 0.52f, 0.27f, 1});
   BuildEmbankment(line, groundY);
+  for (const LaidLine& sp : spurLines)
+    if (sp.points.size() >= 2) BuildEmbankment(sp, groundY);
+  spurLines_ = std::move(spurLines);
   BuildTrees(line, groundY);
   BuildLanterns(line, groundY);
   BuildBufferStop(line);
@@ -424,6 +435,9 @@ void LevelScenery::BuildTrees(const LaidLine& line, float groundY) {
       if (rng.Value() < 0.35f) continue;
       Vec3 pos = at + RightOf(heading) * (side * rng.Range(9.0f, 55.0f)) + AheadOf(heading) * rng.Range(-5.0f, 5.0f);
       if (line.DistanceTo(pos) < 7) continue;
+      bool onSpur = false;
+      for (const LaidLine& sp : spurLines_) onSpur |= sp.points.size() >= 2 && sp.DistanceTo(pos) < 7;
+      if (onSpur) continue;
       pos.y = groundY;
       float k = rng.Range(0.75f, 1.6f);
       Color leaf{0.13f + rng.Range(0.0f, 0.08f), 0.34f + rng.Range(0.0f, 0.14f), 0.16f, 1};
@@ -522,6 +536,31 @@ void BuildMessagePost(Scene& s, Object* marker, const SharedMeshes& m) {
   r->material.emission = {0.35f, 0.65f, 0.95f, 1};
 }
 
+// Where a junction's zone begins: a yellow board on the lever's side with an arrow, and a row of
+// low yellow posts along the zone, so the driver knows where to hold the lever.
+void BuildJunctionSign(Scene& s, Object* zone, int direction, float length) {
+  float side = static_cast<float>(direction);
+  auto box = MeshGen::Box();
+  Color yellow{0.98f, 0.80f, 0.18f, 1};
+  std::vector<Part> parts = {
+      Painted(box, kIron, {side * 3.1f, 1.4f, 0}, {}, {0.14f, 2.8f, 0.14f}),
+      Painted(box, yellow, {side * 3.1f, 3.0f, -0.1f}, {}, {1.6f, 0.9f, 0.08f}),
+  };
+  for (float z = 0; z <= length; z += std::max(5.0f, length / 6))
+    parts.push_back(Painted(box, yellow, {side * 2.2f, 0.35f, z}, {}, {0.18f, 0.7f, 0.18f}));
+  AddRenderer(s.CreateObject("junctionSign", zone), MeshGen::Faceted(MeshGen::Merge(parts)));
+  Object* label = s.CreateObject("arrow", zone);
+  label->localPosition = {side * 3.1f, 3.0f, -0.16f};
+  auto* t = label->AddComponent<TextMesh>();
+  t->text = direction > 0 ? "→" : "←";
+  t->color = {0.08f, 0.08f, 0.08f, 1};
+  t->characterSize = 0.5f;
+  t->fontSize = 24;
+  t->bold = true;
+  t->anchor = TextAnchor::MiddleCenter;
+  t->alignment = TextAlignment::Center;
+}
+
 // The destination: a platform along the zone on the train's left, with a canopy and a name
 // board, so the player sees where to stop.
 void BuildStation(Scene& s, Object* marker, float length) {
@@ -548,6 +587,71 @@ void BuildStation(Scene& s, Object* marker, float length) {
   t->bold = true;
   t->anchor = TextAnchor::MiddleCenter;
   t->alignment = TextAlignment::Center;
+}
+
+track::TrackPiece* MakePiece(Scene& s, Object* parent, const std::string& name, const SharedMeshes& m) {
+  Object* po = s.CreateObject(name, parent);
+  auto* tp = po->AddComponent<track::TrackPiece>();
+  tp->SetRailMesh(m.rail);
+  tp->SetTieMesh(m.tie);
+  return tp;
+}
+
+void AddPieceRenderers(Scene& s, track::TrackPiece* tp) {
+  AddRenderer(s.CreateObject("rails", tp->gameObject), tp->generatedRails);
+  AddRenderer(s.CreateObject("ties", tp->gameObject), tp->generatedTies);
+}
+
+// A junction at the end of `on`: a dead-end spur that turns away from the lever's side and ends
+// at a buffer with a crash point. The spur is the default way on; the zone marker carries the
+// junction. Returns the spur's pieces for the scenery.
+std::vector<Ref<track::TrackPiece>> BuildJunction(Scene& s, Object* zone, track::TrackPiece* on,
+                                                  const MarkerDef& mk, const SharedMeshes& m,
+                                                  Object* trackRoot) {
+  track::TrackPiece* mainNext = on->nextTrack.Get();
+  track::TrackPiece* bend = MakePiece(s, trackRoot, mk.id + "-spur", m);
+  bend->shape = track::TrackShape::Arc;
+  bend->radius = mk.spurRadius;
+  bend->arcAngle = -static_cast<float>(mk.direction) * mk.spurAngle;
+  bend->AttachAfter(on);
+  AddPieceRenderers(s, bend);
+  track::TrackPiece* stub = MakePiece(s, trackRoot, mk.id + "-deadEnd", m);
+  stub->shape = track::TrackShape::Straight;
+  stub->length = mk.spurLength;
+  stub->AttachAfter(bend);
+  stub->keepCartsOnTrack = true;
+  AddPieceRenderers(s, stub);
+  on->nextTrack = bend;  // set for the dead end until the lever is thrown
+
+  // The crash point: a red and white buffer a few metres before the spur's end, its volume
+  // across the rails.
+  track::TrackFrame f = stub->FrameAt(std::max(0.0f, mk.spurLength - 6));
+  Object* crash = s.CreateObject(mk.id + "-crashPoint", zone->Parent());
+  crash->SetPosition(f.position);
+  crash->SetRotation(Quat::Euler(0, std::atan2(f.tangent.x, f.tangent.z) * kRad2Deg, 0));
+  auto* cbox = crash->AddComponent<BoxCollider>();
+  cbox->isTrigger = true;
+  cbox->center = {0, 1.5f, 0};
+  cbox->size = {3.2f, 3, 1.5f};
+  crash->AddComponent<game::CrashPoint>();
+  auto box = MeshGen::Box();
+  std::vector<Part> parts = {
+      Painted(box, {0.80f, 0.12f, 0.10f, 1}, {0, 1.05f, 0.4f}, {}, {3.0f, 0.7f, 0.5f}),
+      Painted(box, {0.96f, 0.94f, 0.88f, 1}, {0, 1.05f, 0.39f}, {}, {1.0f, 0.72f, 0.5f}),
+      Painted(box, kIron, {1.1f, 0.6f, 1.0f}, {-35, 0, 0}, {0.2f, 1.7f, 0.2f}),
+      Painted(box, kIron, {-1.1f, 0.6f, 1.0f}, {-35, 0, 0}, {0.2f, 1.7f, 0.2f}),
+      Painted(box, {0.80f, 0.12f, 0.10f, 1}, {0, 2.6f, 0.5f}, {}, {0.9f, 0.9f, 0.12f}),
+  };
+  AddRenderer(s.CreateObject("buffer", crash), MeshGen::Faceted(MeshGen::Merge(parts)));
+
+  auto* j = zone->AddComponent<game::ConnecterHandler>();
+  j->direction = mk.direction;
+  j->currentTrack = on;
+  j->NextconnectingTrack = mainNext;
+  j->alreadyConnectedTrack = bend;
+  j->crashObj = crash;
+  BuildJunctionSign(s, zone, mk.direction, mk.length);
+  return {bend, stub};
 }
 
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
@@ -601,6 +705,7 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
   }
   // The line ends at a buffer stop: a train that gets there stands at the end.
   if (prev) prev->keepCartsOnTrack = true;
+  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;
 
   // Signs go where the laid piece has the marker's distance, so they sit on the rails exactly.
   Object* markers = s.CreateObject("Markers", root);
@@ -623,6 +728,10 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       msg->typeOfMsg = mk.kind;
       msg->taskValue = mk.value;
       BuildMessagePost(s, o, m);
+    } else if (mk.type == "junction") {
+      box->center = {0, 2, mk.length / 2};
+      box->size = {5, 5, mk.length};
+      spurs.push_back(BuildJunction(s, o, on, mk, m, trackRoot));
     } else if (mk.type == "destination") {
       o->AddComponent<game::DestinationHandler>();
       box->center = {0, 2, mk.length / 2};
@@ -635,7 +744,8 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
   }
   auto* scenery = root->AddComponent<LevelScenery>();
   scenery->level = n;
-  scenery->first = first;
+  for (track::TrackPiece* p : pieces) scenery->mainLine.emplace_back(p);
+  scenery->spurs = spurs;
   return {root, first};
 }
 
@@ -767,6 +877,7 @@ struct Hud {
   Text *timerText, *inDollarTxt, *inGesTxt, *xpText, *stopsText, *speedText, *speedLimitText, *messageTxt;
   Image* healthInt;
   Slider* speedSlider;
+  Slider* turnnerSlider;
   Object *brakeButton, *helpStart, *helpStop, *hand, *brakeHande;
 };
 
@@ -851,6 +962,21 @@ Hud BuildHud(Scene& s) {
   auto* pulse = h.speedLimitText->gameObject->AddComponent<LimitSignPulse>();
   pulse->animator = h.speedLimitText->gameObject->AddComponent<Animator>();
   pulse->sign = ring->gameObject;
+
+  // The junction lever: a spring lever across the bottom middle, resting in the middle; pushed
+  // fully left or right it throws the junction the train is passing.
+  Backdrop(s, h.hud, "leverPanel", {{0.5f, 0}, {0, 70}, {420, 104}});
+  MakeText(s, h.hud, "leverLabel", {{0.5f, 0}, {0, 104}, {300, 30}}, "JUNCTION LEVER", 20,
+           TextAnchor::MiddleCenter, palette::kMuted)
+      ->bold = true;
+  MakeText(s, h.hud, "leverLeft", {{0.5f, 0}, {-175, 52}, {50, 50}}, "◀", 34, TextAnchor::MiddleCenter,
+           palette::kAccent);
+  MakeText(s, h.hud, "leverRight", {{0.5f, 0}, {175, 52}, {50, 50}}, "▶", 34, TextAnchor::MiddleCenter,
+           palette::kAccent);
+  h.turnnerSlider = MakeSlider(s, h.hud, "turnnerSlider", {{0.5f, 0}, {0, 52}, {280, 36}}, -1, 1, false);
+  h.turnnerSlider->SetValue(0);
+  if (RectTransform* handle = h.turnnerSlider->handleRect.Get()) handle->sizeDelta = {44, 52};
+  Backdrop(s, h.turnnerSlider->gameObject, "middleMark", {{0.5f, 0.5f}, {0, 0}, {4, 40}}, palette::kMuted);
 
   Button* brake = MakeButton(s, h.hud, "brakeButton", {{0, 0}, {150, 100}, {230, 120}}, "BRAKE",
                              palette::kDanger);
@@ -996,7 +1122,11 @@ void BuildInGame(Scene& s) {
   panel.OnNext->onClick.AddListener(attach, &game::AttachCarriage::OnNext);
   panel.OnPre->onClick.AddListener(attach, &game::AttachCarriage::OnPre);
   panel.OnCloseCarraigePanel->onClick.AddListener(attach, &game::AttachCarriage::OnCloseCarraigePanel);
-  if (auto* turner = train.root->GetComponentInChildren<game::TurnerHandler>(true)) turner->speedSlider = h.speedSlider;
+  if (auto* turner = train.root->GetComponentInChildren<game::TurnerHandler>(true)) {
+    turner->speedSlider = h.speedSlider;
+    turner->turnnerSlider = h.turnnerSlider;
+  }
+  h.turnnerSlider->gameObject->AddComponent<game::JunctionLever>()->lever = h.turnnerSlider;
   auto* hold = h.brakeButton->GetComponent<game::HoldButton>();
   hold->onPress.AddListener(gm, &game::GameManager::StopButtonEnter);
   hold->onRelease.AddListener(gm, &game::GameManager::StopButtonExit);

@@ -305,7 +305,14 @@ void GameManager::IgnoreCollisionByCarriage(engine::Collider* _fromcol) {
 
 void GameManager::EnableDummyCollider() {
   SetActive(bigCollider, true);
-  if (engine::Camera* main = engine::Camera::Main()) main->gameObject->SetParent(nullptr, true);
+  if (engine::Camera* main = engine::Camera::Main()) {
+    // When the main camera is the train camera on its rig, the rig is what stays behind: the
+    // crash camera move that follows is made in the rig's space, so the camera keeps its rig.
+    engine::Object* cam = main->gameObject;
+    engine::Object* rig = cam->Parent();
+    bool onRig = cam->tag == "TrainCam" && rig;
+    (onRig ? rig : cam)->SetParent(nullptr, true);
+  }
   int current = GameData::GetCurrentTrainNo();
   if (current < 0 || current >= static_cast<int>(trainsObj.size()) || !trainsObj[current]) return;
   for (auto* col : trainsObj[current]->GetComponentsInChildren<engine::Collider>()) {

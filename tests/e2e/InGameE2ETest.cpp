@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,12 +93,15 @@ TEST_F(InGameE2ETest, DrivingLevelTwoShowsTheSpeedAndRunsTheCountdown) {
   for (const auto& line : dump["log"]) EXPECT_EQ(line.get<std::string>().rfind("LEVELS:", 0), std::string::npos) << line;
 }
 
-// Level 2 driven to its station: full throttle once the carriage panel is closed, the brake held
-// so the train stops inside the station zone, then continue and collect the reward.
+// Level 2 driven to its station: full throttle once the carriage panel is closed, the junction
+// lever held left through the junction's zone, the brake held so the train stops inside the
+// station zone, then continue and collect the reward.
 TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
   fs::path script = dir / "station.script";
   std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\n"
                            "at 3.5 slider speedSlider 20\n"
+                           "at 58 keydown Left\n"
+                           "at 63 keyup Left\n"
                            "at 73.7 press brakeButton\n"
                            "at 75 release brakeButton\n"
                            "at 86 tap OnPlayLevelCom\n"
@@ -124,6 +128,52 @@ TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
   EXPECT_EQ(st["StarCollectedIn2"], 3);
   // Three stars pay 300 coins, on top of what the player had.
   EXPECT_EQ(st["Coins"], 350);
+}
+
+// The same drive without the lever: the train runs onto the dead end and into its crash point,
+// the camera shows the wreck for two seconds, then the failure page comes up.
+TEST_F(InGameE2ETest, MissingTheJunctionCrashesIntoTheDeadEnd) {
+  fs::path script = dir / "crash.script";
+  std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\nat 3.5 slider speedSlider 20\n";
+  RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                            "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
+                            "--set-int", "Train1Speed=140", "--script", script.string(),
+                            "--seconds", "70", "--probe", "Train", "--probe", "CamRig", "--probe", "TrainCam",
+                            "--dump-at", "62", "--dump-at", "66", "--dump-at", "67", "--dump-at", "69",
+                            "--dump", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << r.out;
+  std::vector<std::string> log = dump["log"];
+  auto at = std::find(log.begin(), log.end(), "Sending message to help");
+  ASSERT_NE(at, log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Sending message to help"), 1);
+  EXPECT_NE(std::find(log.begin(), at, "At this point l02-j01-crashPoint"), at);
+  // Find the crash: the first snapshot where the rig no longer rides with the train.
+  const auto& tl = dump["timeline"];
+  ASSERT_EQ(tl.size(), 4u);
+  auto up = [&](int i, const std::string& path) {
+    const auto& a = tl[i]["active"];
+    return std::find(a.begin(), a.end(), path) != a.end();
+  };
+  int pageAt = -1;
+  for (int i = 0; i < 4 && pageAt < 0; ++i)
+    if (up(i, "PageCanvas/levelFailedPage")) pageAt = i;
+  ASSERT_GE(pageAt, 1) << "the page must follow the camera move, not come with the crash";
+  EXPECT_TRUE(up(3, "PageCanvas/levelFailedPage/card/OnRetryFailed"));
+  EXPECT_FALSE(up(3, "PageCanvas/saveObj"));
+  EXPECT_EQ(dump["store"]["Level"], 2);
+  // The wreck stands still; the rig stays with it and the camera ends its move beside it.
+  EXPECT_FALSE(up(0, "PageCanvas/levelFailedPage"));
+  EXPECT_EQ(tl[2]["probes"]["Train"]["position"], tl[3]["probes"]["Train"]["position"]);
+  auto dist = [](const nlohmann::json& a, const nlohmann::json& b) {
+    double d = 0;
+    for (int k = 0; k < 3; ++k) d += (a[k].get<double>() - b[k].get<double>()) * (a[k].get<double>() - b[k].get<double>());
+    return std::sqrt(d);
+  };
+  EXPECT_LT(dist(tl[3]["probes"]["CamRig"]["position"], tl[3]["probes"]["Train"]["position"]), 5);
+  EXPECT_NEAR(dist(tl[3]["probes"]["TrainCam"]["position"], tl[3]["probes"]["CamRig"]["position"]),
+              std::sqrt(2.07 * 2.07 + 13.03 * 13.03), 0.05);
 }
 
 // Level 1 left alone: the countdown runs out, the save-me offer comes up with its bar, and when

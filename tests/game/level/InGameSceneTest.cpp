@@ -17,6 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "game/level/ConnecterHandler.h"
+#include "game/level/CrashPoint.h"
 #include "game/level/DestinationHandler.h"
 #include "game/level/MessageSender.h"
 #include "game/level/SpeedLimitZoneArea.h"
@@ -112,7 +114,16 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
     EXPECT_EQ(p->gameObject->name, def.id);
     EXPECT_NEAR(p->Length(), def.length, 0.01f * def.length);
     byId[def.id] = last = p;
-    p = p->nextTrack.Get();
+    // At a junction the line goes on where the lever would connect it; the default is the spur.
+    track::TrackPiece* next = p->nextTrack.Get();
+    for (auto* j : eng->ActiveScene().FindObjectsOfType<game::ConnecterHandler>(true)) {
+      if (j->currentTrack.Get() != p) continue;
+      EXPECT_EQ(next, j->alreadyConnectedTrack.Get());
+      ASSERT_NE(j->crashObj.Get(), nullptr);
+      EXPECT_NE(j->crashObj->GetComponent<game::CrashPoint>(), nullptr);
+      next = j->NextconnectingTrack.Get();
+    }
+    p = next;
   }
   EXPECT_EQ(p, nullptr);
   EXPECT_TRUE(last->keepCartsOnTrack);
@@ -126,6 +137,9 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
     if (m.type == "speedLimit") {
       ASSERT_NE(o->GetComponent<game::SpeedLimitZoneArea>(), nullptr);
       EXPECT_EQ(o->GetComponent<game::SpeedLimitZoneArea>()->speedLimit, m.speedLimit);
+    } else if (m.type == "junction") {
+      ASSERT_NE(o->GetComponent<game::ConnecterHandler>(), nullptr);
+      EXPECT_EQ(o->GetComponent<game::ConnecterHandler>()->direction, m.direction);
     } else if (m.type == "message") {
       ASSERT_NE(o->GetComponent<game::MessageSender>(), nullptr);
       EXPECT_EQ(o->GetComponent<game::MessageSender>()->typeOfMsg, m.kind);
