@@ -231,6 +231,32 @@ TEST_F(InGameSceneTest, KeysMoveTheThrottleAndHoldTheBrake) {
   EXPECT_FALSE(GameManager::instance->trainRoutine);
 }
 
+TEST_F(InGameSceneTest, TheJunctionLeverGoesFullyOverWhileAKeyIsHeldAndSpringsBack) {
+  struct Case {
+    KeyCode key;
+    float held;
+  };
+  Load(2);
+  Run(3.5);
+  Slider* lever = At("Canvas/HUD/turnnerSlider")->GetComponent<Slider>();
+  EXPECT_EQ(lever->Value(), 0);
+  for (Case c : {Case{KeyCode::Left, -1}, Case{KeyCode::A, -1}, Case{KeyCode::Right, 1}, Case{KeyCode::D, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    Input::FeedKey(c.key, true);
+    Run(0.5);
+    EXPECT_EQ(lever->Value(), c.held);
+    Input::FeedKey(c.key, false);
+    Run(1.0 / 60);
+    EXPECT_EQ(lever->Value(), 0);
+  }
+  // A drag holds it where the finger is; letting go brings it back to the middle.
+  EventSystem* es = EventSystem::Current();
+  std::string why;
+  ASSERT_TRUE(es->DragSlider(lever, 1, 8, &why)) << why;
+  Run(1.0 / 60);
+  EXPECT_EQ(lever->Value(), 0);
+}
+
 TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
   Load(2, 200, 3);
   Run(0.1);
