@@ -857,8 +857,10 @@ Train BuildTrain(Scene& s) {
   t.root->AddComponent<PlaceOnLine>()->cart = t.cart;
 
   // The train camera rides on a rig the crash sequence can leave behind at the wreck.
+  // High enough that from the first view the line ahead, its signs and junction zones show
+  // over the locomotive's cab and boiler.
   Object* rig = s.CreateObject("CamRig", t.root);
-  rig->localPosition = {0, 2.4f, 0};
+  rig->localPosition = {0, 4.3f, 0};
   Object* cam = s.CreateObject("TrainCam", rig);
   cam->tag = "TrainCam";
   cam->localPosition = {-0.4f, 1.99f, -9.8f};
@@ -969,13 +971,15 @@ Hud BuildHud(Scene& s) {
   MakeText(s, h.hud, "leverLabel", {{0.5f, 0}, {0, 104}, {300, 30}}, "JUNCTION LEVER", 20,
            TextAnchor::MiddleCenter, palette::kMuted)
       ->bold = true;
-  MakeText(s, h.hud, "leverLeft", {{0.5f, 0}, {-175, 52}, {50, 50}}, "◀", 34, TextAnchor::MiddleCenter,
+  MakeText(s, h.hud, "leverLeft", {{0.5f, 0}, {-175, 52}, {50, 50}}, "←", 38, TextAnchor::MiddleCenter,
            palette::kAccent);
-  MakeText(s, h.hud, "leverRight", {{0.5f, 0}, {175, 52}, {50, 50}}, "▶", 34, TextAnchor::MiddleCenter,
+  MakeText(s, h.hud, "leverRight", {{0.5f, 0}, {175, 52}, {50, 50}}, "→", 38, TextAnchor::MiddleCenter,
            palette::kAccent);
   h.turnnerSlider = MakeSlider(s, h.hud, "turnnerSlider", {{0.5f, 0}, {0, 52}, {280, 36}}, -1, 1, false);
   h.turnnerSlider->SetValue(0);
   if (RectTransform* handle = h.turnnerSlider->handleRect.Get()) handle->sizeDelta = {44, 52};
+  // A lever, not a gauge: no fill from one end, only the handle standing where it is pushed.
+  if (RectTransform* fill = h.turnnerSlider->fillRect.Get()) fill->gameObject->SetActive(false);
   Backdrop(s, h.turnnerSlider->gameObject, "middleMark", {{0.5f, 0.5f}, {0, 0}, {4, 40}}, palette::kMuted);
 
   Button* brake = MakeButton(s, h.hud, "brakeButton", {{0, 0}, {150, 100}, {230, 120}}, "BRAKE",
