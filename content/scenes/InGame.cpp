@@ -881,6 +881,7 @@ struct Hud {
   Slider* speedSlider;
   Slider* turnnerSlider;
   Object *brakeButton, *helpStart, *helpStop, *hand, *brakeHande;
+  Object *pauseBtn, *hornButton;
 };
 
 // Panels that only frame a readout take no taps, which also keeps the per-frame hit test short.
@@ -987,6 +988,18 @@ Hud BuildHud(Scene& s) {
   h.brakeButton = brake->gameObject;
   h.brakeButton->AddComponent<game::HoldButton>();
 
+  // The horn, above the brake; it sounds while held.
+  Button* horn = MakeButton(s, h.hud, "hornButton", {{0, 0}, {150, 250}, {200, 90}}, "HORN", palette::kAccent);
+  h.hornButton = horn->gameObject;
+  h.hornButton->AddComponent<game::HoldButton>();
+
+  // Pause, and where to find the keys.
+  Button* pause = MakeButton(s, h.topBar, "pauseBtn", {{0.5f, 1}, {150, -44}, {76, 66}}, "II", palette::kPanelLight);
+  pause->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
+  h.pauseBtn = pause->gameObject;
+  MakeText(s, h.topBar, "helpLabel", {{1, 1}, {-110, -84}, {180, 24}}, "F1 help", 18, TextAnchor::MiddleRight,
+           palette::kMuted);
+
   h.messageTxt = MakeText(s, h.hud, "messageTxt", {{0.5f, 1}, {0, -150}, {1000, 56}}, "", 36,
                           TextAnchor::MiddleCenter, palette::kAccent);
   h.messageTxt->bold = true;
@@ -1024,7 +1037,8 @@ void BuildInGame(Scene& s) {
   AudioSource* music = MakeSound(s, audio, "bgSource", "music", true, true, 0.35f);
   AudioSource* engineSound = MakeSound(s, train.root, "trainSource", "engine", true, true, 0);
   AudioSource* chatter = MakeSound(s, train.root, "characternoiseSource", "chatter", false, false, 0.6f);
-  AudioSource* horn = MakeSound(s, train.root, "hornSource", "horn", false, false, 0);
+  // The horn loops while it is held; its fall routine fades it out and stops it.
+  AudioSource* horn = MakeSound(s, train.root, "hornSource", "horn", true, false, 0);
 
   Object* lowering = s.CreateTemplate("stopat1Template");
   auto* low = lowering->AddComponent<AudioSource>();
@@ -1101,6 +1115,11 @@ void BuildInGame(Scene& s) {
   gm->saveMeFillBar = pages.saveMeFillBar;
   gm->rewardPanel = pages.rewardPanel;
   gm->RatePanel = pages.RatePanel;
+  gm->pausePage = pages.pausePage;
+  gm->pauseBtn = h.pauseBtn;
+  gm->loadingObj = pages.loadingObj;
+  gm->loadingText = pages.loadingText;
+  gm->loadingImage = pages.loadingImage;
   auto click = [gm](Button* b, void (game::GameManager::*fn)()) { b->onClick.AddListener(gm, fn); };
   click(pages.OnPlayLevelCom, &game::GameManager::OnPlayLevelCom);
   click(pages.OnHomeLevelCom, &game::GameManager::OnHomeLevelCom);
@@ -1112,6 +1131,13 @@ void BuildInGame(Scene& s) {
   click(pages.OnRateLater, &game::GameManager::OnRateLater);
   click(pages.OnNeverRate, &game::GameManager::OnNeverRate);
   click(pages.OnRateNow, &game::GameManager::OnRateNow);
+  click(pages.OnClosePause, &game::GameManager::OnClosePause);
+  click(pages.OnRetryPause, &game::GameManager::OnRetryPause);
+  click(pages.OnHome, &game::GameManager::OnHome);
+  h.pauseBtn->GetComponent<Button>()->onClick.AddListener(gm, &game::GameManager::OnPauseBtn);
+  auto* hornHold = h.hornButton->GetComponent<game::HoldButton>();
+  hornHold->onPress.AddListener(gm, &game::GameManager::Horn_OnPointerEnter);
+  hornHold->onRelease.AddListener(gm, &game::GameManager::Horn_OnPointerExit);
   pages.rewardPanel->AddComponent<RewardCoins>()->text = pages.rewardCoinsText;
 
   auto* attach = panel.panel->AddComponent<game::AttachCarriage>();
@@ -1137,6 +1163,9 @@ void BuildInGame(Scene& s) {
   auto* keys = ctl->AddComponent<game::DriveKeys>();
   keys->throttle = h.speedSlider;
   keys->brake = h.brakeButton;
+  keys->horn = h.hornButton;
+  keys->pausePage = pages.pausePage;
+  keys->carriagePanel = panel.panel;
 
   Object* sco = s.CreateObject("SpeedControl");
   auto* sc = sco->AddComponent<game::SpeedControl>();

@@ -203,6 +203,36 @@ LevelPages BuildLevelPages(Scene& s) {
   p.OnRateLater = PageButton(s, card, "OnRateLater", "LATER", {0, 62}, {170, 70}, palette::kPanelLight);
   p.OnRateLater->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
   p.OnRateNow = PageButton(s, card, "OnRateNow", "RATE", {200, 62}, {170, 70}, palette::kGood);
+
+  // Pause: resume, retry or home; the game stands still behind it.
+  p.pausePage = PageRoot(s, p.canvas, "pausePage", card, {520, 420}, "PAUSED", palette::kAccent);
+  p.OnClosePause = PageButton(s, card, "OnClosePause", "RESUME", {0, 230}, {300, 76}, palette::kGood);
+  p.OnRetryPause = PageButton(s, card, "OnRetryPause", "RETRY", {0, 140}, {300, 70}, palette::kAccent);
+  p.OnHome = PageButton(s, card, "OnHome", "HOME", {0, 55}, {300, 70}, palette::kPanelLight);
+  p.OnHome->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
+
+  // Loading: a full-screen card with the line's name, running dots and a bar.
+  Image* load = MakePanel(s, p.canvas, "loadingObj", {}, {0.06f, 0.07f, 0.10f, 1});
+  Stretch(load->gameObject);
+  Moves(load->gameObject, PageMotion::Kind::Fade)->seconds = 0.2f;
+  p.loadingObj = load->gameObject;
+  Text* title2 = MakeText(s, load->gameObject, "title", {{0.5f, 0.5f}, {-20, 60}, {600, 80}}, "LOADING", 56,
+                          TextAnchor::MiddleRight, palette::kAccent);
+  title2->bold = true;
+  p.loadingText = MakeText(s, load->gameObject, "loadingText", {{0.5f, 0.5f}, {340, 60}, {120, 80}}, "", 56,
+                           TextAnchor::MiddleLeft, palette::kAccent);
+  p.loadingText->bold = true;
+  Image* barBack2 = MakePanel(s, load->gameObject, "bar", {{0.5f, 0.5f}, {0, -40}, {620, 26}}, {0.16f, 0.17f, 0.21f, 1});
+  barBack2->raycastTarget = false;
+  Image* fill = MakePanel(s, barBack2->gameObject, "loadingImage", {}, palette::kAccent);
+  Stretch(fill->gameObject, 3);
+  fill->raycastTarget = false;
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->fillOrigin = 0;
+  fill->SetFillAmount(0);
+  p.loadingImage = fill;
+  load->gameObject->SetActive(false);
   return p;
 }
 

@@ -71,6 +71,15 @@ struct LevelPages {
   engine::Button* OnRateNow = nullptr;
   engine::Button* OnRateLater = nullptr;
   engine::Button* OnNeverRate = nullptr;
+  // Pause.
+  engine::Object* pausePage = nullptr;
+  engine::Button* OnClosePause = nullptr;
+  engine::Button* OnRetryPause = nullptr;
+  engine::Button* OnHome = nullptr;
+  // Loading.
+  engine::Object* loadingObj = nullptr;
+  engine::Text* loadingText = nullptr;
+  engine::Image* loadingImage = nullptr;
 };
 
 // Builds every page on its own canvas above the head-up display, each one inactive.

@@ -757,17 +757,113 @@ engine::Routine GameManager::StopHorn() {
 
 // ---- leaving the level, purchases ----
 
-void GameManager::LeaveForMenu() {
-  engine::Engine& eng = engine::Engine::Current();
-  isPageThere = true;
-  engine::Time::SetScale(1);
-  eng.LoadScene(engine::Engine::SceneRegistered("Menu") ? "Menu" : "InGame");
+// ---- pause ----
+
+void GameManager::OnPauseBtn() {
+  if (!pausePage || !pausePage->ActiveSelf()) {
+    ShowPausePage();
+  } else {
+    isClickable();
+    HidePausePage();
+  }
 }
 
-void GameManager::ReloadLevel() {
+void GameManager::ShowPausePage() {
+  engine::AudioListener::SetVolume(0);
+  Time::SetScale(0);
+  StartCoroutine(ShowAd("paused", 0, 0));
+  ShowBanner();
+  if (HasPage(pausePage, "pausePage")) {
+    pausePage->SetActive(true);
+    AnimateEachObjInChild(pausePage.Get());
+  }
+  SetActive(pauseBtn, false);
+  HideInGameContent();
+}
+
+void GameManager::HidePausePage() {
+  engine::AudioListener::SetVolume(1);
+  HideBanner();
+  Time::SetScale(1);
+  // The page moves out and puts itself away; without its motion it simply goes.
+  if (pausePage) {
+    AnimateEachObjOutChild(pausePage.Get());
+    if (!pausePage->GetComponent<engine::Animator>()) pausePage->SetActive(false);
+  }
+  SetActive(pauseBtn, true);
+  ShowInGameContent();
+}
+
+void GameManager::OnClosePause() {
+  isClickable();
+  HidePausePage();
+}
+
+void GameManager::OnRetryPause() {
+  HidePausePage();
+  isClickable();
+  ReloadLevel();
+  Time::SetScale(1);
+}
+
+void GameManager::OnHome() {
+  GameData::SetIsFrom("Menu");
+  HidePausePage();
+  LeaveForMenu();
+  Time::SetScale(1);
+  isClickable();
+}
+
+void GameManager::OnMoreGame() { services::ShowMoreGame(); }
+
+// ---- leaving the level ----
+
+void GameManager::LeaveForMenu() { StartCoroutine(LoadMenu()); }
+
+void GameManager::ReloadLevel() { StartCoroutine(ReLoadGame()); }
+
+engine::Routine GameManager::LoadMenu() {
+  // Until the menu scene is in the build, home plays the level again.
+  return LeaveScene(engine::Engine::SceneRegistered("Menu") ? "Menu" : "InGame");
+}
+
+engine::Routine GameManager::ReLoadGame() { return LeaveScene("InGame"); }
+
+engine::Routine GameManager::LeaveScene(std::string target) {
+  services::HideAllPromotions();
+  co_await engine::WaitForSeconds(0.25);
+  StartCoroutine(ShowAd("loading", 0, 0));
   isPageThere = true;
-  engine::Time::SetScale(1);
-  engine::Engine::Current().LoadScene("InGame");
+  engine::AudioListener::SetVolume(0);
+  co_await engine::WaitForSeconds(1);
+  ShowBanner();
+  if (HasPage(loadingObj, "loadingObj")) {
+    loadingObj->SetActive(true);
+    AnimateEachObjInChild(loadingObj.Get());
+  }
+  StartCoroutine(LoadingDots());
+  co_await LoadingBar();
+  engine::Engine::Current().LoadScene(target);
+}
+
+std::string GameManager::LoadingDotsAt(int step) {
+  static const char* kDots[5] = {"", ".", "..", "...", "...."};
+  return kDots[((step % 5) + 5) % 5];
+}
+
+engine::Routine GameManager::LoadingDots() {
+  for (int step = 0;; ++step) {
+    SetText(loadingText, LoadingDotsAt(step));
+    co_await engine::WaitForSeconds(0.1);
+  }
+}
+
+engine::Routine GameManager::LoadingBar() {
+  if (loadingImage) loadingImage->SetFillAmount(0);
+  for (int i = 0; i < 100; ++i) {
+    if (loadingImage) loadingImage->SetFillAmount(static_cast<float>(i) / 100);
+    co_await engine::WaitForSeconds(0.03);
+  }
 }
 
 void GameManager::OnRateNow() {

@@ -225,10 +225,29 @@ class GameManager : public engine::Component {
   engine::Routine PlayHorn();
   engine::Routine StopHorn();
 
-  // Leaving the level: for the menu ("Menu" when the build has it, else the level again) or a
-  // reload of the level.
+  // Pause.
+  void OnPauseBtn();
+  void ShowPausePage();
+  void HidePausePage();
+  void OnClosePause();
+  void OnRetryPause();
+  void OnHome();
+  void OnMoreGame();
+  void OnLeaderBoard() {}
+  void OnAchievements() {}
+  void OnShare() {}
+
+  // Leaving the level through the loading page: for the menu ("Menu" when the build has it,
+  // else the level again) or a reload of the level.
   void LeaveForMenu();
   void ReloadLevel();
+  engine::Routine LoadMenu();
+  engine::Routine ReLoadGame();
+  // The loading page's dots and bar.
+  engine::Routine LoadingDots();
+  engine::Routine LoadingBar();
+  // The dots shown at a step of the loading animation: "", ".", "..", "...", "....", again.
+  static std::string LoadingDotsAt(int step);
   // The rating panel.
   void OnRateNow();
   void OnRateLater();
@@ -261,9 +280,13 @@ class GameManager : public engine::Component {
              LR_METHOD(OnCloseSaveMe), LR_METHOD(OnCallBackVideo), LR_METHOD(ShowVideoReward),
              LR_METHOD(OnRetryFailed), LR_METHOD(OnHomeLevelFailed),
              LR_METHOD(Horn_OnPointerEnter), LR_METHOD(Horn_OnPointerExit), LR_METHOD(OnRateNow),
-             LR_METHOD(OnRateLater), LR_METHOD(OnNeverRate))
+             LR_METHOD(OnRateLater), LR_METHOD(OnNeverRate), LR_METHOD(OnPauseBtn),
+             LR_METHOD(OnClosePause), LR_METHOD(OnRetryPause), LR_METHOD(OnHome),
+             LR_METHOD(OnMoreGame), LR_METHOD(OnLeaderBoard), LR_METHOD(OnAchievements),
+             LR_METHOD(OnShare))
 
  private:
+  engine::Routine LeaveScene(std::string target);
   int ShownSpeed() const;
   void ApplyLimitColour();
   // A page the scene should have but lacks is named in the log once per load.

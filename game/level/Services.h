@@ -34,6 +34,12 @@ inline bool PurchaseItem(int /*i*/) { return false; }
 // falls back on the engine's toast.
 inline bool ToastMessage(const std::string& /*text*/) { return false; }
 
+// Hides every promotion view (the promotion handler's HideAll, when it exists).
+inline void HideAllPromotions() {}
+
+// Shows the more-games page (the promotion handler's ShowMoreGame, when it exists).
+inline void ShowMoreGame() {}
+
 // The game's package id on the phone store, a per-title setting of the services layer; empty
 // while that layer is absent, and the rating button then opens nothing.
 inline std::string StorePackageId() { return ""; }

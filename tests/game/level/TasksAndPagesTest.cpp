@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include <cmath>
+#include <set>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "packages/androidutils/AndroidUtils.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
@@ -18,6 +24,16 @@ struct PagesFixture : LevelFixture {
   Text *pointsText = nullptr, *totalText = nullptr, *coinsText = nullptr;
   Image* fillBar = nullptr;
   std::vector<Object*> stars;
+  Object *pausePage = nullptr, *loadingObj = nullptr, *pauseBtn = nullptr, *trainCam = nullptr;
+  Text* loadingText = nullptr;
+  Image* loadingImage = nullptr;
+  AudioSource *noise = nullptr, *hornSource = nullptr;
+
+  static std::shared_ptr<const AudioClip> Clip(double seconds) {
+    auto c = std::make_shared<AudioClip>();
+    c->samples.assign(static_cast<size_t>(c->sampleRate * seconds), 0);
+    return c;
+  }
 
   Object* Page(const std::string& name) {
     Object* o = eng->CreateObject(name);
@@ -28,7 +44,8 @@ struct PagesFixture : LevelFixture {
     return o;
   }
 
-  void BuildWithPages(const LevelOptions& o = {}) {
+  // Without a train camera the first view pays nothing, which keeps the points tables plain.
+  void BuildWithPages(const LevelOptions& o = {}, bool withCamera = false) {
     ClearLog();
     stars.clear();
     // Leaving the level asks for a scene by name; a stand-in is enough to see the request.
@@ -41,6 +58,25 @@ struct PagesFixture : LevelFixture {
     fillBar = eng->CreateObject("saveMeFillBar", saveObj)->AddComponent<Image>();
     rewardPanel = Page("rewardPanel");
     ratePanel = Page("RatePanel");
+    pausePage = Page("pausePage");
+    loadingObj = Page("loadingObj");
+    loadingText = MakeText("loadingText", loadingObj);
+    loadingImage = eng->CreateObject("loadingImage", loadingObj)->AddComponent<Image>();
+    pauseBtn = eng->CreateObject("pauseBtn");
+    if (withCamera) {
+      Object* cams = eng->CreateObject("CamRig", cart->gameObject);
+      trainCam = eng->CreateObject("TrainCam", cams);
+      trainCam->tag = "TrainCam";
+    }
+    Object* audio = eng->CreateObject("Audio");
+    noise = eng->CreateObject("characternoiseSource", audio)->AddComponent<AudioSource>();
+    noise->playOnAwake = false;
+    noise->clip = Clip(3);
+    hornSource = eng->CreateObject("hornSource", audio)->AddComponent<AudioSource>();
+    hornSource->playOnAwake = false;
+    hornSource->loop = true;
+    hornSource->clip = Clip(1);
+    hornSource->SetVolume(0);
     helpStop = eng->CreateObject("helpStop");
     helpStop->SetActive(false);
     hand = eng->CreateObject("hand");
@@ -61,6 +97,13 @@ struct PagesFixture : LevelFixture {
     gm->saveMeFillBar = fillBar;
     gm->rewardPanel = rewardPanel;
     gm->RatePanel = ratePanel;
+    gm->pausePage = pausePage;
+    gm->pauseBtn = pauseBtn;
+    gm->loadingObj = loadingObj;
+    gm->loadingText = loadingText;
+    gm->loadingImage = loadingImage;
+    gm->characternoiseSource = noise;
+    gm->hornSource = hornSource;
     gm->helpStop = helpStop;
     gm->hand = hand;
     gm->brakeHande = brakeHand;
@@ -71,6 +114,14 @@ struct PagesFixture : LevelFixture {
     GameManager::rateCount = 0;
   }
 
+  // Leaving goes through the loading page (0.25 s, 1 s, then a bar of 100 waits of 0.03 s, which
+  // at 0.02 s frames last two frames each) before the scene loads.
+  bool LeavesFor(const std::string& scene) {
+    Run(5.1);
+    if (eng->ActiveScene().Name() == scene) return false;  // not before the bar has run
+    Run(0.3);
+    return eng->ActiveScene().Name() == scene;
+  }
   static bool In(Object* page) {
     for (auto* a : page->GetComponentsInChildren<Animator>(true))
       if (!a->GetBool("In")) return false;
@@ -176,7 +227,7 @@ TEST_F(PagesFixture, FirstCompletionPaysTheCoinsThroughTheRewardPanel) {
   gm->OnCloseRewardPanel();
   EXPECT_EQ(GameData::GetCoins(), 340);
   // Leaving for the menu: the level scene is asked for again while no menu exists.
-  EXPECT_EQ(eng->PendingScene(), "InGame");
+  EXPECT_TRUE(LeavesFor("InGame"));
 }
 
 TEST_F(PagesFixture, ReplayingAnUnlockedLevelPaysNoCoinsAndRatesOnTheFourthContinue) {
@@ -202,7 +253,7 @@ TEST_F(PagesFixture, HomeFromTheCompletionPageMarksTheReturnAndMovesThePageOut) 
   gm->OnHomeLevelCom();
   EXPECT_EQ(GameData::IsFrom(), "Menu");
   EXPECT_FALSE(completePage->GetComponent<Animator>()->GetBool("In"));
-  EXPECT_EQ(eng->PendingScene(), "InGame");
+  EXPECT_TRUE(LeavesFor("InGame"));
 }
 
 // ---- messages and tasks ----
@@ -443,7 +494,7 @@ TEST_F(PagesFixture, RetryAndHomeFromTheFailurePage) {
     (gm->*c.button)();
     EXPECT_FALSE(failedPage->GetComponent<Animator>()->GetBool("In"));
     EXPECT_EQ(GameData::IsFrom(), c.isFrom);
-    EXPECT_EQ(eng->PendingScene(), "InGame");
+    EXPECT_TRUE(LeavesFor("InGame"));
   }
 }
 
@@ -456,6 +507,240 @@ TEST_F(PagesFixture, AMissingPageIsNamedOnceAndItsStepSkipped) {
   gm->isPageThere = false;
   gm->LoadLevelFailed();
   EXPECT_EQ(LogCount("levelFailedPage"), 1);
+}
+
+// ---- cameras, passengers, horn ----
+
+TEST_F(PagesFixture, CameraViewsMoveTheCameraAndPayTheirPoints) {
+  struct Case {
+    int view;
+    Vec3 at;
+    float rotX, rotY;
+    int points;
+  };
+  const Case cases[] = {
+      {1, {-0.4f, 1.99f, -9.8f}, 8, 0, 50},          {2, {-0.4f, 5.3f, -7.8f}, 40, 0, 50},
+      {3, {-0.29f, 2, -6.98f}, 2.42f, 2.998f, 25},    {4, {8.25f, 7.36f, -6.48f}, 32.21f, -51.478f, 100},
+      {5, {2.04f, 1.99f, -3.29f}, 8, -18.289f, 100},  {6, {0.88f, 3.84f, -9.79f}, 6.756f, -6.863f, 100},
+      {7, {-0.83f, -0.047f, -0.679f}, 0, 6.863f, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    TearDown();
+    SetUp();
+    BuildWithPages({}, true);
+    Run(3);
+    EXPECT_EQ(gm->currentXp, 50);  // the first view on the first frame
+    gm->typeValue = 7;
+    gm->ShowMessage("", "SwitchCam", c.view);
+    EXPECT_EQ(messageTxt->text, "You Gain " + std::to_string(c.points) + "XP");
+    EXPECT_EQ(gm->typeValue, 0);
+    EXPECT_EQ(gm->currentXp, 50 + c.points);
+    EXPECT_EQ(xpText->text, std::to_string(50 + c.points));
+    Run(2.1);
+    EXPECT_NEAR(Distance(trainCam->localPosition, c.at), 0, 1e-3);
+    Vec3 e = trainCam->localRotation.EulerAngles();
+    auto wrap = [](float a) { return std::remainder(a, 360.0f); };
+    EXPECT_NEAR(wrap(e.x - c.rotX), 0, 0.05f);
+    EXPECT_NEAR(wrap(e.y - c.rotY), 0, 0.05f);
+    EXPECT_EQ(messageTxt->text, "");
+  }
+}
+
+TEST_F(PagesFixture, AViewOutsideTheTableMovesAndPaysNothingButPassengersStillTalk) {
+  BuildWithPages({}, true);
+  Run(6);
+  Vec3 before = trainCam->localPosition;
+  noise->Stop();
+  gm->SwitchCameraTo(9);
+  EXPECT_TRUE(noise->IsPlaying());
+  Run(2.1);
+  EXPECT_EQ(gm->currentXp, 50);
+  EXPECT_NEAR(Distance(trainCam->localPosition, before), 0, 1e-4);
+}
+
+TEST_F(PagesFixture, PassengerNoisesAreAtLeastFiveSecondsApart) {
+  BuildWithPages({}, true);
+  Frames(1);
+  // The clock of the last noise starts at 0, so the first view on the first frame is quiet.
+  EXPECT_FALSE(noise->IsPlaying());
+  Run(6);
+  gm->SwitchCameraTo(2);
+  EXPECT_TRUE(noise->IsPlaying());
+  noise->Stop();
+  Run(3);
+  gm->SwitchCameraTo(3);
+  EXPECT_FALSE(noise->IsPlaying());
+  Run(2.1);
+  gm->SwitchCameraTo(4);
+  EXPECT_TRUE(noise->IsPlaying());
+  // With the music off the passengers keep quiet.
+  noise->Stop();
+  Prefs::SetString("Music", "Off");
+  Run(6);
+  gm->SwitchCameraTo(1);
+  EXPECT_FALSE(noise->IsPlaying());
+}
+
+TEST_F(PagesFixture, TheHornRisesWhileHeldAndFadesOnReleaseUnlessTheSoundIsOff) {
+  for (bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn);
+    TearDown();
+    SetUp();
+    if (!soundOn) Prefs::SetString("Sound", "Off");
+    BuildWithPages();
+    Run(2.5);
+    gm->ShowMessage("Sound the horn!", "Horn", 0);
+    Frames(2);
+    gm->Horn_OnPointerEnter();
+    Run(0.4);
+    EXPECT_FLOAT_EQ(hornSource->Volume(), soundOn ? 1.0f : 0.0f);
+    EXPECT_EQ(hornSource->IsPlaying(), soundOn);
+    Run(0.6);
+    gm->Horn_OnPointerExit();
+    // The task pays whether or not the horn could be heard.
+    EXPECT_EQ(gm->currentXp, 100);
+    Run(0.4);
+    EXPECT_FLOAT_EQ(hornSource->Volume(), 0);
+    EXPECT_FALSE(hornSource->IsPlaying());
+  }
+}
+
+// ---- pause, loading, rating, purchases ----
+
+TEST_F(PagesFixture, PauseFreezesTheCountdownAndResumeContinuesFromTheSameTime) {
+  BuildWithPages({.level = 2});
+  Run(4.5);
+  gm->OnPauseBtn();
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(AudioListener::Volume(), 0);
+  EXPECT_TRUE(pausePage->ActiveSelf());
+  EXPECT_TRUE(In(pausePage));
+  EXPECT_FALSE(pauseBtn->ActiveSelf());
+  EXPECT_FALSE(hud->ActiveSelf());
+  std::string shown = timerText->text;
+  Run(7.5);
+  EXPECT_EQ(timerText->text, shown);
+  gm->OnPauseBtn();
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(AudioListener::Volume(), 1);
+  EXPECT_FALSE(In(pausePage));
+  EXPECT_TRUE(pauseBtn->ActiveSelf());
+  EXPECT_TRUE(hud->ActiveSelf());
+  Run(8);  // 20 s since the start, 12.5 of them counted
+  EXPECT_EQ(timerText->text, "2:47");
+  EXPECT_NEAR(gm->currentTime, 167.5, 1e-9);
+}
+
+TEST_F(PagesFixture, HomeFromThePauseLeavesThroughTheLoadingPage) {
+  BuildWithPages({.level = 2});
+  Run(4);
+  gm->OnPauseBtn();
+  Run(1);
+  gm->OnHome();
+  EXPECT_EQ(GameData::IsFrom(), "Menu");
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(loadingObj->ActiveSelf());
+  Run(1.3);
+  EXPECT_TRUE(loadingObj->ActiveSelf());
+  EXPECT_TRUE(gm->isPageThere);
+  EXPECT_EQ(AudioListener::Volume(), 0);
+  // The dots run through none to four and start over; never five.
+  std::set<std::string> dots;
+  float lastFill = -1;
+  bool filling = true;
+  for (int i = 0; i < 150; ++i) {
+    dots.insert(loadingText->text);
+    filling &= loadingImage->FillAmount() >= lastFill;
+    lastFill = loadingImage->FillAmount();
+    Frames(1);
+  }
+  EXPECT_EQ(dots, (std::set<std::string>{"", ".", "..", "...", "...."}));
+  EXPECT_TRUE(filling);
+  EXPECT_GT(lastFill, 0.5f);
+  Run(1.5);
+  EXPECT_EQ(eng->ActiveScene().Name(), "InGame");
+}
+
+TEST(GameManagerTables, LoadingDotsCycleThroughFourAndNeverShowFive) {
+  const char* expected[] = {"", ".", "..", "...", "....", "", "."};
+  for (int step = 0; step < 7; ++step) EXPECT_EQ(GameManager::LoadingDotsAt(step), expected[step]) << step;
+  for (int step = 0; step < 1000; ++step) EXPECT_LE(GameManager::LoadingDotsAt(step).size(), 4u);
+}
+
+TEST_F(PagesFixture, RetryFromThePauseReloadsTheLevelAtFullSpeed) {
+  BuildWithPages({.level = 2});
+  Run(4);
+  gm->OnPauseBtn();
+  gm->OnRetryPause();
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(In(pausePage));
+  EXPECT_EQ(GameData::IsFrom(), "Com");
+  EXPECT_TRUE(LeavesFor("InGame"));
+}
+
+TEST_F(PagesFixture, TheRatingPanelRatesOrPutsOffThenCarriesOnAsBefore) {
+  struct Case {
+    void (GameManager::*button)();
+    bool firstCompletion;
+    const char* rated;
+    bool rewardShown;
+  };
+  const Case cases[] = {{&GameManager::OnRateLater, true, "", true},
+                        {&GameManager::OnRateLater, false, "", false},
+                        {&GameManager::OnNeverRate, true, "true", true},
+                        {&GameManager::OnNeverRate, false, "true", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rated << " " << c.firstCompletion);
+    TearDown();
+    SetUp();
+    if (!c.firstCompletion) GameData::UnLockLevel(3);
+    BuildWithPages({.level = 2});
+    Frames(1);
+    gm->OnLevelCompleteCheck();
+    GameManager::rateCount = 3;
+    gm->OnPlayLevelCom();
+    ASSERT_TRUE(ratePanel->ActiveSelf());
+    gm->OnRateNow();  // the panel stays for later or never
+    EXPECT_TRUE(In(ratePanel));
+    EXPECT_EQ(GameData::isRated(), true);
+    Prefs::SetString("IsRated", "");
+    (gm->*c.button)();
+    EXPECT_FALSE(In(ratePanel));
+    EXPECT_EQ(Prefs::GetString("IsRated"), c.rated);
+    EXPECT_EQ(rewardPanel->ActiveSelf(), c.rewardShown);
+    if (!c.rewardShown) EXPECT_TRUE(LeavesFor("InGame"));
+  }
+}
+
+TEST_F(PagesFixture, PurchasedItemsGrantWhatTheyAreFor) {
+  struct Case {
+    int item;
+    bool trains, levels;
+    const char* toast;
+  };
+  const Case cases[] = {{3, true, false, "Successfully Unlock all Coasters, Thanks you!"},
+                        {2, false, true, "Successfully Unlock all Levels, Thanks you!"},
+                        {1, false, false, nullptr},
+                        {99, false, false, nullptr},
+                        {-3, false, false, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    TearDown();
+    SetUp();
+    androidutils::AndroidUtils::Reset();
+    BuildWithPages();
+    // In a store build a purchase goes to the store; with no store nothing is granted.
+    gm->PurchaseItem(c.item);
+    EXPECT_FALSE(GameData::IsLevelUnLock(24));
+    gm->OnCallBackPurchasedItem(c.item);
+    // Locomotive 1 is always unlocked.
+    for (int n = 0; n <= 9; ++n) EXPECT_EQ(GameData::IsTrainUnlock(n), c.trains || n == 1) << n;
+    for (int n : {2, 17, 24}) EXPECT_EQ(GameData::IsLevelUnLock(n), c.levels) << n;
+    const auto& toasts = androidutils::AndroidUtils::ToastsShown();
+    ASSERT_EQ(toasts.size(), c.toast ? 1u : 0u);
+    if (c.toast) EXPECT_EQ(toasts[0].text, c.toast);
+  }
 }
 
 // ---- the consist ----
