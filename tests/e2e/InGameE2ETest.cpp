@@ -202,4 +202,56 @@ TEST_F(InGameE2ETest, LettingTheCountdownRunOutOffersSaveMeThenFails) {
   EXPECT_EQ(dump["store"]["Level"], 1);
 }
 
+// P at 4.5 s and again at 12 s: the pause page is up in between and the level's clock is 7.5 s
+// behind a run that was never paused.
+TEST_F(InGameE2ETest, PausingStopsTheLevelClockForExactlyThePause) {
+  fs::path script = dir / "pause.script";
+  std::ofstream(script) << "at 4.5 key P\nat 12 key P\n";
+  auto run = [&](bool paused) {
+    std::vector<std::string> args = {LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                                     "--data-dir", (dir / (paused ? "a" : "b")).string(), "--set-int",
+                                     "Level=1", "--seconds", "20", "--dump-at", "8", "--dump", "-"};
+    if (paused) {
+      args.push_back("--script");
+      args.push_back(script.string());
+    }
+    RunResult r = RunProgram(args);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    return nlohmann::json::parse(r.out, nullptr, false);
+  };
+  nlohmann::json p = run(true), u = run(false);
+  ASSERT_FALSE(p.is_discarded());
+  ASSERT_FALSE(u.is_discarded());
+  EXPECT_DOUBLE_EQ(u["time"].get<double>() - p["time"].get<double>(), 7.5);
+  const auto& mid = p["timeline"][0]["active"];
+  EXPECT_NE(std::find(mid.begin(), mid.end(), "PageCanvas/pausePage"), mid.end());
+  EXPECT_NE(std::find(mid.begin(), mid.end(), "PageCanvas/pausePage/card/OnClosePause"), mid.end());
+  const auto& end = p["active"];
+  EXPECT_EQ(std::find(end.begin(), end.end(), "PageCanvas/pausePage"), end.end());
+  const std::string timer = "Canvas/HUD/TopBar/timerPanel/timerText";
+  EXPECT_EQ(p["texts"][timer]["text"], "2:47");
+  EXPECT_EQ(u["texts"][timer]["text"], "2:40");
+}
+
+// Pause, then home: the loading page comes up, and the level is loaded again (there is no menu
+// scene in the build yet) with the return marker set for the menu.
+TEST_F(InGameE2ETest, PauseThenHomeLeavesThroughTheLoadingPage) {
+  fs::path script = dir / "home.script";
+  std::ofstream(script) << "at 4 key Escape\nat 5 tap OnHome\n";
+  RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                            "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
+                            "--script", script.string(), "--seconds", "11", "--dump-at", "7",
+                            "--dump-at", "10.8", "--dump", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  const auto& loading = dump["timeline"][0]["active"];
+  EXPECT_NE(std::find(loading.begin(), loading.end(), "PageCanvas/loadingObj"), loading.end());
+  // A fresh level: the carriage panel of level 2 is up again and nothing else.
+  const auto& fresh = dump["timeline"][1]["active"];
+  EXPECT_EQ(std::find(fresh.begin(), fresh.end(), "PageCanvas/loadingObj"), fresh.end());
+  EXPECT_NE(std::find(fresh.begin(), fresh.end(), "PanelCanvas/carriagePanel"), fresh.end());
+  EXPECT_EQ(dump["store"]["IsFrom"], "Com");  // set to "Menu" on leaving, then "Com" by the new level
+}
+
 }  // namespace
