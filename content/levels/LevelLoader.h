@@ -17,8 +17,17 @@
 //                  { "id": "l02-j01", "type": "junction", "piece": "l02-p04", "at": m,
 //                    "length": m, "direction": 1,
 //                    "spur": { "radius": m, "angle": deg, "length": m } },
+//                  { "id": "l02-g01", "type": "trigger", "piece": "l02-p05", "at": m,
+//                    "kind": "Gate", "target": "l02-x01" },
+//                  { "id": "l02-x01", "type": "crossing", "piece": "l02-p05", "at": m, "delay": s },
+//                  { "id": "l03-a01", "type": "aiTrain", "piece": "l03-p05", "at": m,
+//                    "side": 1, "offset": m, "length": m, "speed": m/s },
 //                  { "id": "l02-m09", "type": "destination", "piece": "l02-p08", "at": m,
 //                    "length": m } ] }
+// A crossing stands closed to the train (red lamps) until a trigger point of kind "Gate" wakes
+// it; its road traffic crosses, and "delay" seconds later it opens (green). A computer train
+// waits on its own straight track beside the line until a trigger point of kind
+// "ActivateAITrain" releases it.
 // A junction stands at the end of its piece: the zone covers "length" metres from "at" to the
 // piece's end, and the line runs on by default onto a dead-end spur (an arc turning away from
 // "direction", then a straight) that ends in a crash point. Pushing the junction lever fully to
@@ -54,7 +63,7 @@ struct PieceDef {
 
 struct MarkerDef {
   std::string id;
-  std::string type;  // "speedLimit", "message", "destination" or "junction"
+  std::string type;  // "speedLimit", "message", "destination", "junction", "crossing", "trigger", "aiTrain"
   std::string piece;
   float at = 0;
   int speedLimit = 0;
@@ -63,6 +72,10 @@ struct MarkerDef {
   float length = 0;        // destination, junction: metres of line the zone covers, from "at" on
   int direction = 1;       // junction: the lever's side that connects the line
   float spurRadius = 120, spurAngle = 10, spurLength = 40;  // junction: the dead end
+  float delay = 8;          // crossing: seconds it stays closed once woken
+  std::string target;       // trigger: the id of the crossing or computer train it wakes
+  float offset = 12;        // aiTrain: metres beside the line ("side" in direction: 1 right)
+  float speed = 9;          // aiTrain: the speed it runs at once released, m/s
   // World placement on the line.
   engine::Vec3 position;
   float heading = 0;

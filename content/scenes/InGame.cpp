@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +41,10 @@
 #include "game/level/ConnecterHandler.h"
 #include "game/level/CrashPoint.h"
 #include "game/level/JunctionLever.h"
+#include "game/level/TriggerController.h"
+#include "game/world/AITrainActivator.h"
+#include "game/world/LightBlinker.h"
+#include "game/world/RailWayGate.h"
 #include "game/level/DestinationHandler.h"
 #include "game/level/DriveKeys.h"
 #include "game/level/GameManager.h"
@@ -271,6 +277,30 @@ class LimitSignPulse : public Component {
     if (anim->GetInteger("Index") == 1) k = 1 + 0.12f * std::fabs(std::sin(static_cast<float>(Time::Now()) * 7));
     s->localScale = {k, k, 1};
   }
+};
+
+// A crossing barrier: "Out" raises the arm out of the road, "In" lowers it across; it swings
+// there in a second, whatever the time scale (a paused game shows it where it is).
+class BarrierArm : public Component {
+  LR_COMPONENT(BarrierArm)
+ public:
+  Ref<Animator> animator;
+  Ref<Object> arm;
+  float raisedDeg = -80;
+  float angle = -80;  // the crossing starts closed to the train, its road open
+  void Update() override {
+    Animator* a = animator.Get();
+    Object* o = arm.Get();
+    if (!a || !o) return;
+    if (a->ConsumeTrigger("Out")) target_ = raisedDeg;
+    if (a->ConsumeTrigger("In")) target_ = 0;
+    float step = 85 * static_cast<float>(Time::Delta());
+    angle += std::clamp(target_ - angle, -step, step);
+    o->localRotation = Quat::Euler(angle, 0, 0);
+  }
+
+ private:
+  float target_ = -80;
 };
 
 // A copy of a one-shot sound object goes away once its clip has played.
@@ -654,6 +684,151 @@ std::vector<Ref<track::TrackPiece>> BuildJunction(Scene& s, Object* zone, track:
   return {bend, stub};
 }
 
+std::shared_ptr<Texture2D> LampPicture(uint32_t rgba) { return Texture2D::Make(1, 1, rgba); }
+
+// A lamp that blinks between its lit and its dark picture while its object is on.
+Object* BlinkingLamp(Scene& s, Object* parent, const std::string& name, Vec3 at, uint32_t lit, uint32_t dark) {
+  Object* lamp = s.CreateObject(name, parent);
+  lamp->localPosition = at;
+  MeshRenderer* r = AddRenderer(lamp, MeshGen::Sphere(0.2f, 8, 10));
+  r->material.unlit = true;
+  r->material.fog = false;
+  r->material.texture = LampPicture(dark);
+  auto* b = lamp->AddComponent<game::LightBlinker>();
+  b->lightOn = LampPicture(lit);
+  b->lightOff = r->material.texture;
+  return lamp;
+}
+
+// A level crossing on the line: a road across it, a barrier on each side of the line, red and
+// green lamps on two posts, and a small lorry that drives across while the line is closed. Its
+// obstacle (a volume across the rails) is the crossing's crash point.
+game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
+  auto box = MeshGen::Box();
+  Color asphalt{0.22f, 0.22f, 0.24f, 1}, white{0.95f, 0.94f, 0.90f, 1}, red{0.80f, 0.12f, 0.10f, 1};
+  std::vector<Part> road = {Painted(box, asphalt, {0, -0.12f, 0}, {}, {60, 0.26f, 6.5f})};
+  for (float x = -28; x <= 28; x += 4)
+    if (std::fabs(x) > 3) road.push_back(Painted(box, white, {x, 0.02f, 0}, {}, {2, 0.02f, 0.2f}));
+  AddRenderer(s.CreateObject("road", at), MeshGen::Faceted(MeshGen::Merge(road)));
+
+  auto* gate = at->AddComponent<game::RailWayGate>();
+  gate->delayTime = mk.delay;
+  for (float side : {-1.0f, 1.0f}) {
+    // The barrier stands beside the line and swings across its half of the road.
+    Object* post = s.CreateObject(side < 0 ? "barrierLeft" : "barrierRight", at);
+    post->localPosition = {side * 4.2f, 0, -side * 3.6f};
+    AddRenderer(post, MeshGen::Merge({Painted(box, kIron, {0, 0.6f, 0}, {}, {0.3f, 1.2f, 0.3f})}));
+    Object* pivot = s.CreateObject("arm", post);
+    pivot->localPosition = {0, 1.1f, 0};
+    std::vector<Part> arm;
+    for (int i = 0; i < 7; ++i)
+      arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, side * (0.5f + i)}, {}, {0.14f, 0.14f, 1.0f}));
+    AddRenderer(pivot, MeshGen::Faceted(MeshGen::Merge(arm)));
+    auto* anim = post->AddComponent<Animator>();
+    auto* motion = post->AddComponent<BarrierArm>();
+    motion->animator = anim;
+    motion->arm = pivot;
+    motion->raisedDeg = -side * 80;
+    motion->angle = motion->raisedDeg;
+    gate->allSupportingAnimator.emplace_back(anim);
+
+    // Lamps face the driver coming down the line.
+    Object* lamps = s.CreateObject(side < 0 ? "lampsLeft" : "lampsRight", at);
+    lamps->localPosition = {side * 3.4f, 0, -4.5f};
+    AddRenderer(lamps, MeshGen::Merge({Painted(box, kIron, {0, 1.4f, 0}, {}, {0.16f, 2.8f, 0.16f}),
+                                       Painted(box, {0.08f, 0.08f, 0.09f, 1}, {0, 2.7f, -0.1f}, {}, {1.2f, 0.9f, 0.12f})}));
+    gate->lightRed.emplace_back(BlinkingLamp(s, lamps, "lightRed1", {-0.3f, 2.85f, -0.22f}, 0xff3020ffu, 0x401010ffu));
+    gate->lightRed.emplace_back(BlinkingLamp(s, lamps, "lightRed2", {0.3f, 2.85f, -0.22f}, 0xff3020ffu, 0x401010ffu));
+    gate->lightGreen.emplace_back(BlinkingLamp(s, lamps, "lightGreen", {0, 2.45f, -0.22f}, 0x30ff60ffu, 0x104018ffu));
+  }
+
+  // The lorry starts on one side of the line and drives across to the other.
+  Object* lorry = s.CreateObject("objToMove", at);
+  lorry->localPosition = {-16, 0, 0};
+  lorry->SetLocalEulerAngles({0, 90, 0});
+  std::vector<Part> body = {
+      Painted(box, {0.20f, 0.36f, 0.62f, 1}, {0, 1.3f, 1.6f}, {}, {2.2f, 1.6f, 1.6f}),
+      Painted(box, {0.75f, 0.85f, 0.95f, 1}, {0, 1.65f, 2.42f}, {}, {1.9f, 0.6f, 0.04f}),
+      Painted(box, {0.85f, 0.60f, 0.20f, 1}, {0, 1.5f, -1.0f}, {}, {2.3f, 2.0f, 3.4f}),
+      Painted(box, kIron, {0, 0.55f, 0}, {}, {2.0f, 0.3f, 5.4f}),
+  };
+  auto wheel = MeshGen::Cylinder(0.45f, 0.3f, 12);
+  for (float z : {1.6f, -1.8f})
+    for (float x : {-1.05f, 1.05f}) body.push_back(Painted(wheel, kIron, {x, 0.45f, z}, {0, 0, 90}));
+  AddRenderer(lorry, MeshGen::Faceted(MeshGen::Merge(body)));
+  gate->objToMove = lorry;
+  Object* end = s.CreateObject("endPoint", at);
+  end->localPosition = {16, 0, 0};
+  gate->endPoint = end;
+
+  Object* obstacle = s.CreateObject("obstacle", at);
+  auto* ob = obstacle->AddComponent<BoxCollider>();
+  ob->isTrigger = true;
+  ob->center = {0, 1.5f, 0};
+  ob->size = {3.2f, 3, 2};
+  obstacle->AddComponent<game::CrashPoint>()->gate = gate;
+  gate->obstacle = obstacle;
+  return gate;
+}
+
+// A computer-driven train parked on its own straight beside the line: a locomotive and two
+// wagons, a signal by its track, released by a trigger point.
+game::AITrainActivator* BuildAITrain(Scene& s, Object* at, const MarkerDef& mk, const SharedMeshes& m,
+                                     Object* trackRoot) {
+  float side = static_cast<float>(mk.direction);
+  track::TrackPiece* own = MakePiece(s, trackRoot, mk.id + "-track", m);
+  own->shape = track::TrackShape::Straight;
+  own->length = mk.length;
+  own->keepCartsOnTrack = true;
+  own->acceleration.targetSpeed = mk.speed;
+  own->brakes.targetSpeed = mk.speed;
+  own->gameObject->SetPosition(at->Position() + at->Rotation() * Vec3{side * mk.offset, 0, -20});
+  own->gameObject->SetRotation(at->Rotation());
+  AddPieceRenderers(s, own);
+
+  auto* ai = at->AddComponent<game::AITrainActivator>();
+  Object* train = s.CreateObject("aiTrain", at->Parent());
+  track::Cart* ahead = nullptr;
+  for (int k = 0; k < 3; ++k) {
+    Object* car = s.CreateObject(k == 0 ? "aiLoco" : "aiWagon" + std::to_string(k), train);
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* col = car->AddComponent<BoxCollider>();
+    col->center = {0, 1.6f, 0};
+    col->size = {2.5f, 3, k == 0 ? 9.0f : 7.2f};
+    auto* cart = car->AddComponent<track::Cart>();
+    cart->isAI = true;
+    cart->waitForRelease = true;
+    cart->spacing = kCarriageSpacing + (k == 1 ? 0.8f : 0);
+    if (ahead) cart->leader = ahead;
+    cart->SetCurrentTrack(own, 30 - k * kCarriageSpacing);
+    AddRenderer(car, k == 0 ? LocomotiveMesh(kLocoStyles[4]) : CarriageMesh(k + 1, kCarriageStyles[k + 1]));
+    ai->allTrackCarts.emplace_back(rb);
+    ahead = cart;
+  }
+  // Its signal: red while it waits, green while it is released.
+  Object* signal = s.CreateObject("aiSignal", at);
+  signal->localPosition = {side * (mk.offset + 2.6f), 0, 6};
+  auto box = MeshGen::Box();
+  AddRenderer(signal, MeshGen::Merge({Painted(box, kIron, {0, 1.8f, 0}, {}, {0.16f, 3.6f, 0.16f}),
+                                      Painted(box, {0.08f, 0.08f, 0.09f, 1}, {0, 3.4f, -0.1f}, {}, {0.6f, 1.1f, 0.12f})}));
+  auto lamp = [&](const std::string& name, Vec3 p, Color c) {
+    Object* o = s.CreateObject(name, signal);
+    o->localPosition = p;
+    MeshRenderer* r = AddRenderer(o, MeshGen::Sphere(0.2f, 8, 10), c);
+    r->material.unlit = true;
+    r->material.fog = false;
+    return o;
+  };
+  Object* green = lamp("lightOn", {0, 3.15f, -0.22f}, {0.2f, 1.0f, 0.4f, 1});
+  green->SetActive(false);
+  ai->lightOn.emplace_back(green);
+  ai->lightOff.emplace_back(lamp("lightOff", {0, 3.65f, -0.22f}, {1.0f, 0.2f, 0.15f, 1}));
+  ai->trainTime = 8;
+  return ai;
+}
+
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
   const LevelLine& line = Line(n);
   Object* root = s.CreateObject(fmt::format("Level{:02d}", n), levels);
@@ -706,6 +881,8 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
   // The line ends at a buffer stop: a train that gets there stands at the end.
   if (prev) prev->keepCartsOnTrack = true;
   std::vector<std::vector<Ref<track::TrackPiece>>> spurs;
+  std::map<std::string, Object*> targets;
+  std::vector<std::pair<game::TriggerController*, std::string>> triggers;
 
   // Signs go where the laid piece has the marker's distance, so they sit on the rails exactly.
   Object* markers = s.CreateObject("Markers", root);
@@ -728,6 +905,18 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       msg->typeOfMsg = mk.kind;
       msg->taskValue = mk.value;
       BuildMessagePost(s, o, m);
+    } else if (mk.type == "crossing") {
+      box->SetEnabled(false);  // the crossing's own obstacle is the volume that counts
+      targets[mk.id] = o;
+      BuildCrossing(s, o, mk);
+    } else if (mk.type == "aiTrain") {
+      box->SetEnabled(false);
+      targets[mk.id] = o;
+      BuildAITrain(s, o, mk, m, trackRoot);
+    } else if (mk.type == "trigger") {
+      auto* tc = o->AddComponent<game::TriggerController>();
+      tc->typeOfTrigger = mk.kind;
+      triggers.push_back({tc, mk.target});
     } else if (mk.type == "junction") {
       box->center = {0, 2, mk.length / 2};
       box->size = {5, 5, mk.length};
@@ -741,6 +930,11 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       o->AddComponent<game::SpeedLimitZoneArea>()->speedLimit = mk.speedLimit;
       BuildSpeedSign(s, o, mk.speedLimit, m);
     }
+  }
+  for (auto& [tc, target] : triggers) {
+    auto it = targets.find(target);
+    if (it != targets.end()) tc->messageTo = it->second;
+    else Log("LEVEL: [" + tc->gameObject->name + "] trigger point without its target; skipped");
   }
   auto* scenery = root->AddComponent<LevelScenery>();
   scenery->level = n;

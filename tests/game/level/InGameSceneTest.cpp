@@ -20,6 +20,9 @@
 #include "game/level/ConnecterHandler.h"
 #include "game/level/CrashPoint.h"
 #include "game/level/DestinationHandler.h"
+#include "game/level/TriggerController.h"
+#include "game/world/AITrainActivator.h"
+#include "game/world/RailWayGate.h"
 #include "game/level/MessageSender.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/state/GameData.h"
@@ -143,6 +146,17 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
     } else if (m.type == "message") {
       ASSERT_NE(o->GetComponent<game::MessageSender>(), nullptr);
       EXPECT_EQ(o->GetComponent<game::MessageSender>()->typeOfMsg, m.kind);
+    } else if (m.type == "crossing") {
+      auto* gate = o->GetComponent<game::RailWayGate>();
+      ASSERT_NE(gate, nullptr);
+      ASSERT_NE(gate->obstacle.Get(), nullptr);
+      EXPECT_EQ(gate->obstacle->GetComponent<game::CrashPoint>()->gate.Get(), gate);
+      EXPECT_EQ(gate->allSupportingAnimator.size(), 2u);
+    } else if (m.type == "trigger") {
+      auto* tc = o->GetComponent<game::TriggerController>();
+      ASSERT_NE(tc, nullptr);
+      EXPECT_EQ(tc->typeOfTrigger, m.kind);
+      EXPECT_EQ(tc->messageTo.Get(), At("Levels/Level02/Markers/" + m.target));
     } else {
       EXPECT_NE(o->GetComponent<game::DestinationHandler>(), nullptr);
     }
@@ -255,6 +269,60 @@ TEST_F(InGameSceneTest, TheJunctionLeverGoesFullyOverWhileAKeyIsHeldAndSpringsBa
   ASSERT_TRUE(es->DragSlider(lever, 1, 8, &why)) << why;
   Run(1.0 / 60);
   EXPECT_EQ(lever->Value(), 0);
+}
+
+// Level 2's crossing: red and its lorry parked until the train reaches the trigger point, then
+// the lorry crosses and the crossing turns green before the train gets there at full speed.
+TEST_F(InGameSceneTest, LevelTwosCrossingLetsTheLorryOverThenOpensForTheTrain) {
+  Load(2, 140);
+  Run(0.5);
+  auto* gate = At("Levels/Level02/Markers/l02-x01")->GetComponent<game::RailWayGate>();
+  ASSERT_NE(gate, nullptr);
+  Object* lorry = gate->objToMove.Get();
+  Vec3 parked = lorry->Position();
+  EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  Throttle()->SetValue(20);
+  auto* tc = At("Levels/Level02/Markers/l02-g01")->GetComponent<game::TriggerController>();
+  for (int i = 0; i < 60 * 30 && !tc->isMessaged; ++i) eng->Step(1.0 / 60);
+  ASSERT_TRUE(tc->isMessaged);
+  Run(3);
+  EXPECT_GT(Distance(lorry->Position(), parked), 10);
+  EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  EXPECT_TRUE(gate->lightRed[0]->ActiveSelf());
+  Run(5.1);
+  EXPECT_FALSE(gate->obstacle->ActiveSelf());
+  EXPECT_TRUE(gate->lightGreen[0]->ActiveSelf());
+  // The train goes over it and on.
+  Run(8);
+  EXPECT_FALSE(GameManager::instance->isPageThere);
+  EXPECT_EQ(TrainCart()->CurrentTrack()->gameObject->name.substr(0, 6), "l02-p0");
+}
+
+// Level 3's computer train waits beside the line until the player passes its trigger point,
+// then rolls along its own track; the player's crash checks leave it alone.
+TEST_F(InGameSceneTest, LevelThreesComputerTrainStartsWhenThePlayerPasses) {
+  Load(3, 140);
+  Run(0.5);
+  Object* loco = At("Levels/Level03/Markers/aiTrain/aiLoco");
+  ASSERT_NE(loco, nullptr);
+  auto* cart = loco->GetComponent<track::Cart>();
+  EXPECT_TRUE(cart->isAI);
+  Vec3 parked = loco->Position();
+  Throttle()->SetValue(20);
+  Input::FeedKey(KeyCode::Left, true);  // the lever held over for the junction on the way
+  Run(5);
+  EXPECT_NEAR(Distance(loco->Position(), parked), 0, 1e-3);
+  auto* tc = At("Levels/Level03/Markers/l03-g01")->GetComponent<game::TriggerController>();
+  for (int i = 0; i < 60 * 60 && !tc->isMessaged; ++i) eng->Step(1.0 / 60);
+  ASSERT_TRUE(tc->isMessaged);
+  Run(6);
+  EXPECT_GT(Distance(loco->Position(), parked), 20);
+  EXPECT_NEAR(cart->Speed(), 9, 0.5);
+  Object* wagon = At("Levels/Level03/Markers/aiTrain/aiWagon1");
+  // The locomotive is longer than a wagon, so the first wagon rides a little further back.
+  EXPECT_NEAR(Distance(wagon->Position(), loco->Position()), 8.5f, 0.3f);
+  EXPECT_FALSE(GameManager::instance->isPageThere);
+  Input::FeedKey(KeyCode::Left, false);
 }
 
 TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
