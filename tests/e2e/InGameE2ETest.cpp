@@ -93,23 +93,27 @@ TEST_F(InGameE2ETest, DrivingLevelTwoShowsTheSpeedAndRunsTheCountdown) {
   for (const auto& line : dump["log"]) EXPECT_EQ(line.get<std::string>().rfind("LEVELS:", 0), std::string::npos) << line;
 }
 
-// Level 2 driven to its station: full throttle once the carriage panel is closed, the junction
-// lever held left through the junction's zone, the brake held so the train stops inside the
-// station zone, then continue and collect the reward.
+// Level 2 driven to its station: full throttle once the carriage panel is closed, a stop before
+// the level crossing until it turns green, the junction lever held left through the junction's
+// zone, the brake held so the train stops inside the station zone, then continue and collect
+// the reward.
 TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
   fs::path script = dir / "station.script";
   std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\n"
                            "at 3.5 slider speedSlider 20\n"
-                           "at 58 keydown Left\n"
-                           "at 63 keyup Left\n"
-                           "at 73.7 press brakeButton\n"
-                           "at 75 release brakeButton\n"
-                           "at 86 tap OnPlayLevelCom\n"
-                           "at 87 tap OnCloseRewardPanel\n";
+                           "at 20.3 press brakeButton\n"
+                           "at 21 release brakeButton\n"
+                           "at 28.5 slider speedSlider 20\n"
+                           "at 68.5 keydown Left\n"
+                           "at 74 keyup Left\n"
+                           "at 84.4 press brakeButton\n"
+                           "at 85.7 release brakeButton\n"
+                           "at 96 tap OnPlayLevelCom\n"
+                           "at 97 tap OnCloseRewardPanel\n";
   RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
                             "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
                             "--set-int", "Train1Speed=140", "--set-int", "Coins=50", "--script",
-                            script.string(), "--seconds", "87.5", "--dump-at", "85.5", "--dump", "-"});
+                            script.string(), "--seconds", "97.5", "--dump-at", "95.5", "--dump", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.out;
   nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
   ASSERT_FALSE(dump.is_discarded()) << r.out;
@@ -134,12 +138,14 @@ TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
 // the camera shows the wreck for two seconds, then the failure page comes up.
 TEST_F(InGameE2ETest, MissingTheJunctionCrashesIntoTheDeadEnd) {
   fs::path script = dir / "crash.script";
-  std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\nat 3.5 slider speedSlider 20\n";
+  std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\nat 3.5 slider speedSlider 20\n"
+                           "at 20.3 press brakeButton\nat 21 release brakeButton\n"
+                           "at 28.5 slider speedSlider 20\n";
   RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
                             "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
                             "--set-int", "Train1Speed=140", "--script", script.string(),
-                            "--seconds", "70", "--probe", "Train", "--probe", "CamRig", "--probe", "TrainCam",
-                            "--dump-at", "62", "--dump-at", "66", "--dump-at", "67", "--dump-at", "69",
+                            "--seconds", "82", "--probe", "Train", "--probe", "CamRig", "--probe", "TrainCam",
+                            "--dump-at", "73", "--dump-at", "77", "--dump-at", "78", "--dump-at", "81",
                             "--dump", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.out;
   nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);

@@ -271,31 +271,46 @@ TEST_F(InGameSceneTest, TheJunctionLeverGoesFullyOverWhileAKeyIsHeldAndSpringsBa
   EXPECT_EQ(lever->Value(), 0);
 }
 
-// Level 2's crossing: red and its lorry parked until the train reaches the trigger point, then
-// the lorry crosses and the crossing turns green before the train gets there at full speed.
-TEST_F(InGameSceneTest, LevelTwosCrossingLetsTheLorryOverThenOpensForTheTrain) {
-  Load(2, 140);
-  Run(0.5);
-  auto* gate = At("Levels/Level02/Markers/l02-x01")->GetComponent<game::RailWayGate>();
-  ASSERT_NE(gate, nullptr);
-  Object* lorry = gate->objToMove.Get();
-  Vec3 parked = lorry->Position();
-  EXPECT_TRUE(gate->obstacle->ActiveSelf());
-  Throttle()->SetValue(20);
-  auto* tc = At("Levels/Level02/Markers/l02-g01")->GetComponent<game::TriggerController>();
-  for (int i = 0; i < 60 * 30 && !tc->isMessaged; ++i) eng->Step(1.0 / 60);
-  ASSERT_TRUE(tc->isMessaged);
-  Run(3);
-  EXPECT_GT(Distance(lorry->Position(), parked), 10);
-  EXPECT_TRUE(gate->obstacle->ActiveSelf());
-  EXPECT_TRUE(gate->lightRed[0]->ActiveSelf());
-  Run(5.1);
-  EXPECT_FALSE(gate->obstacle->ActiveSelf());
-  EXPECT_TRUE(gate->lightGreen[0]->ActiveSelf());
-  // The train goes over it and on.
-  Run(8);
-  EXPECT_FALSE(GameManager::instance->isPageThere);
-  EXPECT_EQ(TrainCart()->CurrentTrack()->gameObject->name.substr(0, 6), "l02-p0");
+// Level 2's crossing: red, its lorry parked, until the train reaches the trigger point; then the
+// lorry crosses, and the crossing turns green 8 s later. A driver who waits goes over it; one who
+// does not hits the obstacle, and the lorry stops where it is.
+TEST_F(InGameSceneTest, LevelTwosCrossingMustBeWaitedFor) {
+  for (bool wait : {true, false}) {
+    SCOPED_TRACE(wait);
+    eng.reset();
+    Load(2, 140);
+    Run(0.5);
+    auto* gate = At("Levels/Level02/Markers/l02-x01")->GetComponent<game::RailWayGate>();
+    ASSERT_NE(gate, nullptr);
+    Object* lorry = gate->objToMove.Get();
+    Vec3 parked = lorry->Position();
+    EXPECT_TRUE(gate->obstacle->ActiveSelf());
+    EXPECT_TRUE(gate->lightRed[0]->ActiveSelf());
+    Throttle()->SetValue(20);
+    auto* tc = At("Levels/Level02/Markers/l02-g01")->GetComponent<game::TriggerController>();
+    for (int i = 0; i < 60 * 30 && !tc->isMessaged; ++i) eng->Step(1.0 / 60);
+    ASSERT_TRUE(tc->isMessaged);
+    if (wait) Throttle()->SetValue(0);
+    Run(2.5);
+    EXPECT_GT(Distance(lorry->Position(), parked), 10);
+    if (wait) {
+      EXPECT_TRUE(gate->obstacle->ActiveSelf());
+      Run(5.7);
+      EXPECT_FALSE(gate->obstacle->ActiveSelf());
+      EXPECT_TRUE(gate->lightGreen[0]->ActiveSelf());
+      Throttle()->SetValue(20);
+      Run(10);
+      EXPECT_FALSE(GameManager::instance->isPageThere);
+      EXPECT_EQ(TrainCart()->CurrentTrack()->gameObject->name, "l02-p03");
+    } else {
+      for (int i = 0; i < 60 * 10 && !GameManager::instance->_trainCam; ++i) eng->Step(1.0 / 60);
+      ASSERT_TRUE(GameManager::instance->_trainCam) << "no crash at the closed crossing";
+      Vec3 frozen = lorry->Position();
+      Run(3);
+      EXPECT_NEAR(Distance(lorry->Position(), frozen), 0, 1e-4);
+      EXPECT_TRUE(GameManager::instance->levelFailedPage->ActiveSelf());
+    }
+  }
 }
 
 // Level 3's computer train waits beside the line until the player passes its trigger point,
