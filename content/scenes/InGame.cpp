@@ -1191,7 +1191,7 @@ Hud BuildHud(Scene& s) {
   Button* pause = MakeButton(s, h.topBar, "pauseBtn", {{0.5f, 1}, {150, -44}, {76, 66}}, "II", palette::kPanelLight);
   pause->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
   h.pauseBtn = pause->gameObject;
-  MakeText(s, h.topBar, "helpLabel", {{1, 1}, {-110, -84}, {180, 24}}, "F1 help", 18, TextAnchor::MiddleRight,
+  MakeText(s, h.topBar, "helpLabel", {{0, 1}, {100, -122}, {160, 24}}, "F1 help", 18, TextAnchor::MiddleLeft,
            palette::kMuted);
 
   h.messageTxt = MakeText(s, h.hud, "messageTxt", {{0.5f, 1}, {0, -150}, {1000, 56}}, "", 36,
