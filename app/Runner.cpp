@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "app/AudioDump.h"
 #include "app/Automation.h"
 #include "app/Script.h"
 #include "content/Content.h"
@@ -25,11 +31,29 @@
 namespace app {
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Reads a whole file; on failure `why` says what is wrong in words a user can act on.
+bool ReadFile(const std::string& path, std::string& out, std::string& why) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    why = "no such file";
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    why = "it is a directory";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
   std::ostringstream ss;
   ss << f.rdbuf();
+  if (f.bad()) {
+    why = "read error";
+    return false;
+  }
   out = ss.str();
   return true;
 }
@@ -41,6 +65,59 @@ nlohmann::ordered_json Snapshot(const RunOptions& opt) {
   j["active"] = CollectActive();
   if (!opt.probes.empty()) j["probes"] = CollectProbes(opt.probes);
   return j;
+}
+
+// Whether the dump can be written at the end, asked before the run so a long run is not lost to
+// a typo. Nothing is created or truncated here.
+bool DumpWritable(const std::string& path, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p(path);
+  auto status = fs::status(p, ec);
+  if (fs::exists(status)) {
+    if (fs::is_directory(status)) {
+      why = "it is a directory";
+      return false;
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+  // Missing directories are made when the dump is written; the nearest one that exists decides.
+  fs::path parent = p.parent_path();
+  if (parent.empty()) parent = ".";
+  while (!fs::exists(fs::status(parent, ec)) && parent.has_relative_path() &&
+         parent != parent.parent_path())
+    parent = parent.parent_path();
+  if (!fs::is_directory(parent, ec)) {
+    why = parent.string() + " is not a directory";
+    return false;
+  }
+  if (access(parent.c_str(), W_OK | X_OK) != 0) {
+    why = parent.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// A watched path that names no object at all, shown or hidden, is a typo rather than a widget
+// that is merely switched off.
+bool WatchPathExists(engine::Engine& eng, const std::string& path) {
+  if (path.find('/') != std::string::npos)
+    return eng.ActiveScene().FindByPath(path) || eng.Persistent().FindByPath(path);
+  bool found = false;
+  auto visit = [&](engine::Object* o) { found = found || o->name == path; };
+  eng.ActiveScene().ForEachObject(visit, true);
+  eng.Persistent().ForEachObject(visit, true);
+  return found;
 }
 
 nlohmann::ordered_json DumpState(engine::Engine& eng, engine::Store& store, const RunOptions& opt,
@@ -63,6 +140,7 @@ nlohmann::ordered_json DumpState(engine::Engine& eng, engine::Store& store, cons
   nlohmann::json toasts = nlohmann::json::array();
   for (const auto& t : androidutils::AndroidUtils::ToastsShown()) toasts.push_back(t.text);
   j["toasts"] = toasts;
+  j["audio"] = CollectAudio();
   return j;
 }
 
@@ -101,11 +179,26 @@ int Run(const RunOptions& opt) {
   engine::SetLogEcho(opt.echoLog);
   androidutils::AndroidUtils::Reset();
 
+  if (opt.headless && !opt.screenshotPath.empty()) {
+    std::fprintf(stderr,
+                 "lanternrail: --screenshot needs drawing, and --headless draws nothing; without a "
+                 "display run with SDL_VIDEODRIVER=offscreen instead of --headless\n");
+    return 2;
+  }
+  if (!opt.dumpPath.empty() && opt.dumpPath != "-") {
+    std::string why;
+    if (!DumpWritable(opt.dumpPath, why)) {
+      std::fprintf(stderr, "lanternrail: cannot write dump %s (%s)\n", opt.dumpPath.c_str(),
+                   why.c_str());
+      return 2;
+    }
+  }
   ScriptParseResult script;
   if (!opt.scriptPath.empty()) {
-    std::string text;
-    if (!ReadFile(opt.scriptPath, text)) {
-      std::fprintf(stderr, "lanternrail: cannot read script %s\n", opt.scriptPath.c_str());
+    std::string text, why;
+    if (!ReadFile(opt.scriptPath, text, why)) {
+      std::fprintf(stderr, "lanternrail: cannot read script %s (%s)\n", opt.scriptPath.c_str(),
+                   why.c_str());
       return 2;
     }
     script = ParseScript(text);
@@ -118,11 +211,18 @@ int Run(const RunOptions& opt) {
     std::fprintf(stderr, "lanternrail: --dt must be in (0, 1]\n");
     return 2;
   }
+  // A time beyond any frame count would overflow the cast below and run forever.
+  if (!std::isfinite(opt.seconds) || opt.seconds / opt.dt > kMaxRunFrames ||
+      opt.frames > kMaxRunFrames) {
+    std::fprintf(stderr, "lanternrail: the run length is out of range\n");
+    return 2;
+  }
 
   content::RegisterAll();
   std::string scene = opt.scene.empty() ? content::FirstScene() : opt.scene;
   if (!engine::Engine::SceneRegistered(scene)) {
-    std::fprintf(stderr, "lanternrail: no scene named \"%s\"\n", scene.c_str());
+    std::fprintf(stderr, "lanternrail: no scene named \"%s\"; the scenes are: %s\n", scene.c_str(),
+                 Joined(engine::Engine::SceneNames()).c_str());
     return 2;
   }
 
@@ -195,11 +295,22 @@ int Run(const RunOptions& opt) {
       eng.Step(dt);
       // Headless frames are counted, not summed, so script times land on the frames they name.
       runTime = headless ? static_cast<double>(frame + 1) * opt.dt : runTime + dt;
+      if (frame == 0) {
+        for (const auto& w : opt.watch)
+          if (!WatchPathExists(eng, w)) {
+            std::fprintf(stderr, "lanternrail: --watch %s: no object at that path in scene %s\n",
+                         w.c_str(), eng.ActiveScene().Name().c_str());
+            return 2;
+          }
+      }
       for (size_t w = 0; w < opt.watch.size(); ++w) {
         std::string text;
         if (!ReadText(FindForScript(opt.watch[w]), text)) text = "(hidden)";
         if (frame == 0 || text != watched[w]) {
-          std::printf("[%7.2f s] %s: %s\n", runTime, opt.watch[w].c_str(), text.c_str());
+          // With the dump on standard output, watch lines go beside the log on standard error
+          // so the dump stays valid JSON.
+          std::fprintf(opt.dumpPath == "-" ? stderr : stdout, "[%7.2f s] %s: %s\n", runTime,
+                       opt.watch[w].c_str(), text.c_str());
           watched[w] = text;
         }
       }
@@ -225,10 +336,17 @@ int Run(const RunOptions& opt) {
     }
 
     if (!opt.dumpPath.empty()) {
-      std::string text = DumpState(eng, *store, opt, timeline).dump(2) + "\n";
+      // Store values and log lines may hold bytes that are not UTF-8 (a name typed in another
+      // encoding, a damaged row); they are written as U+FFFD instead of aborting the dump.
+      std::string text =
+          DumpState(eng, *store, opt, timeline).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+          "\n";
       if (opt.dumpPath == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
       } else {
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(opt.dumpPath).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         std::ofstream f(opt.dumpPath, std::ios::binary);
         f << text;
         if (!f) {

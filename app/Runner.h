@@ -32,6 +32,10 @@ struct RunOptions {
   std::vector<double> dumpAt;
 };
 
+// The longest run the command line accepts, in frames: a bit over a year at 60 frames a second,
+// and far from where a frame count or a time would overflow.
+constexpr long kMaxRunFrames = 2'000'000'000;
+
 // Exit codes: 0 ran, 2 bad input (options, script, scene), 1 anything else.
 int Run(const RunOptions& options);
 

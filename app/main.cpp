@@ -1,5 +1,6 @@
 // The game program: windowed by default, headless with --headless (or when there is no display).
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Runner.h"
@@ -24,8 +25,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", opt.headless, "Run without a window; draws nothing");
   cli.add_option("--scene", opt.scene, "Scene to start in (default: the splash scene)");
   auto* secs = cli.add_option("--seconds", opt.seconds, "Stop after this many seconds");
-  cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secs);
-  cli.add_option("--dt", opt.dt, "Frame time in seconds for headless runs (default 1/60)");
+  auto* frames = cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secs);
+  auto* dt = cli.add_option("--dt", opt.dt, "Frame time in seconds for headless runs (default 1/60)");
   cli.add_option("--seed", opt.seed, "Seed of the random source");
   cli.add_option("--data-dir", opt.dataDir, "Directory of the save store");
   cli.add_option("--set-int", setInts, "KEY=VALUE written to the store before the first scene");
@@ -47,6 +48,22 @@ int main(int argc, char** argv) {
   if (version) {
     std::printf("lanternrail %s\n", LR_VERSION);
     return 0;
+  }
+  // Run lengths are checked here, where "not given" and "given as -1" can still be told apart.
+  if (dt->count() && !(std::isfinite(opt.dt) && opt.dt > 0 && opt.dt <= 1)) {
+    std::fprintf(stderr, "lanternrail: --dt must be a number of seconds above 0 and at most 1\n");
+    return 2;
+  }
+  if (secs->count() && !(std::isfinite(opt.seconds) && opt.seconds >= 0 &&
+                         opt.seconds / opt.dt <= app::kMaxRunFrames)) {
+    std::fprintf(stderr, "lanternrail: --seconds must be a number from 0 to %.0f (at --dt %g)\n",
+                 app::kMaxRunFrames * opt.dt, opt.dt);
+    return 2;
+  }
+  if (frames->count() && !(opt.frames >= 0 && opt.frames <= app::kMaxRunFrames)) {
+    std::fprintf(stderr, "lanternrail: --frames must be a whole number from 0 to %ld\n",
+                 app::kMaxRunFrames);
+    return 2;
   }
   for (const auto& s : setInts) {
     std::string k, v;

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WorldTap.h"
 #include "engine/ui/EventSystem.h"
+#include "game/frontend/SoundBaseOnSlider.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
 
@@ -21,6 +22,12 @@ class WebPumpSystem : public engine::EngineSystem {
   ~WebPumpSystem() override { engine::Web::Shutdown(); }
 };
 
+// The player's stored volume applies to every scene, whichever output the platform opened.
+class PlayerVolumeSystem : public engine::EngineSystem {
+ public:
+  void SceneLoaded() override { game::MasterVolumeSlider::ApplyStoredVolume(); }
+};
+
 }  // namespace
 
 void RegisterAll() {
@@ -30,6 +37,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterSettingsSandbox();
 }
 
 // Until the splash and menu scenes exist, a plain start drives the saved level.
@@ -42,6 +50,7 @@ void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   engine::WorldTap::Install(eng);
   eng.AddSystem(std::make_unique<WebPumpSystem>());
   eng.AddSystem(std::make_unique<engine::AudioSystem>());
+  eng.AddSystem(std::make_unique<PlayerVolumeSystem>());
   eng.AddSystem(std::make_unique<track::TrackSystem>());
   eng.AddSystem(std::make_unique<engine::PhysicsWorld>());
   eng.AddSystem(std::make_unique<tween::TweenSystem>());

@@ -23,5 +23,6 @@ std::unique_ptr<engine::Platform> CreateDesktopPlatform();
 void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
+void RegisterSettingsSandbox();
 
 }  // namespace content

@@ -25,16 +25,35 @@ struct Reader {
   }
 };
 
+// Sane bounds for a level: no line leaves a 100 km box, no marker posts more than 1000 km/h, and
+// a file cannot ask for millions of pieces or points. Beyond them a value is a typo or an attack
+// (a length of 1e300 would become an infinite float and infinite geometry).
+constexpr double kMaxMetres = 100000;
+constexpr double kMaxHeading = 3600;
+constexpr int kMaxSpeedLimit = 1000;
+constexpr int kMaxLevelNumber = 999;
+constexpr size_t kMaxPieces = 10000;
+constexpr size_t kMaxSplinePoints = 10000;
+constexpr size_t kMaxMarkers = 10000;
+
 bool IsFiniteNumber(const json& j) {
   return j.is_number() && std::isfinite(j.get<double>());
 }
 
-bool ReadNumber(Reader& r, const json& obj, const std::string& path, const char* key, float& out) {
+bool WithinBounds(Reader& r, const std::string& path, double v, double limit) {
+  if (std::fabs(v) <= limit) return true;
+  return r.Fail(path, fmt::format("{:g} is beyond the sane range of -{:g} to {:g}", v, limit, limit));
+}
+
+bool ReadNumber(Reader& r, const json& obj, const std::string& path, const char* key, float& out,
+                double limit = kMaxMetres) {
   auto it = obj.find(key);
   std::string p = path + "/" + key;
   if (it == obj.end()) return r.Fail(p, "missing");
   if (!IsFiniteNumber(*it)) return r.Fail(p, "must be a number");
-  out = static_cast<float>(it->get<double>());
+  double v = it->get<double>();
+  if (!WithinBounds(r, p, v, limit)) return false;
+  out = static_cast<float>(v);
   return true;
 }
 
@@ -63,6 +82,8 @@ bool ReadVec3(Reader& r, const json& j, const std::string& path, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return r.Fail(path, "must be [x, y, z]");
   for (size_t i = 0; i < 3; ++i)
     if (!IsFiniteNumber(j[i])) return r.Fail(fmt::format("{}/{}", path, i), "must be a number");
+  for (size_t i = 0; i < 3; ++i)
+    if (!WithinBounds(r, fmt::format("{}/{}", path, i), j[i].get<double>(), kMaxMetres)) return false;
   out = {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>()),
          static_cast<float>(j[2].get<double>())};
   return true;
@@ -169,6 +190,8 @@ bool ReadPiece(Reader& r, const json& j, const std::string& path, PieceDef& p,
     auto it = j.find("points");
     if (it == j.end()) return r.Fail(path + "/points", "missing");
     if (!it->is_array() || it->empty()) return r.Fail(path + "/points", "must be a list of points");
+    if (it->size() > kMaxSplinePoints)
+      return r.Fail(path + "/points", fmt::format("has more than {} points", kMaxSplinePoints));
     Vec3 prev{};
     for (size_t i = 0; i < it->size(); ++i) {
       std::string pp = fmt::format("{}/points/{}", path, i);
@@ -198,6 +221,8 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
   if (m.type == "speedLimit") {
     if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
     if (m.speedLimit <= 0) return r.Fail(path + "/speedLimit", "must be above 0");
+    if (m.speedLimit > kMaxSpeedLimit)
+      return r.Fail(path + "/speedLimit", fmt::format("must be at most {} km/h", kMaxSpeedLimit));
   } else if (m.type == "message") {
     // The text may be empty (a camera view shows its own); kind and value are optional.
     if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
@@ -296,8 +321,8 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
     return done();
   }
   if (!ReadInt(r, root, "", "level", line.level)) return done();
-  if (line.level < 0) {
-    r.Fail("/level", "must not be negative");
+  if (line.level < 0 || line.level > kMaxLevelNumber) {
+    r.Fail("/level", fmt::format("must be from 0 to {}", kMaxLevelNumber));
     return done();
   }
   if (root.contains("name") && !ReadString(r, root, "", "name", line.name)) return done();
@@ -313,13 +338,17 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
     return done();
   }
   if (!ReadVec3(r, *pos, "/start/position", line.startPosition) ||
-      !ReadNumber(r, *st, "/start", "heading", line.startHeading))
+      !ReadNumber(r, *st, "/start", "heading", line.startHeading, kMaxHeading))
     return done();
 
   std::set<std::string> ids;
   auto pieces = root.find("pieces");
   if (pieces == root.end() || !pieces->is_array() || pieces->empty()) {
     r.Fail("/pieces", pieces == root.end() ? "missing" : "must be a list of at least one piece");
+    return done();
+  }
+  if (pieces->size() > kMaxPieces) {
+    r.Fail("/pieces", fmt::format("has more than {} pieces", kMaxPieces));
     return done();
   }
   Vec3 at = line.startPosition;
@@ -343,6 +372,13 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
     distance += p.length;
     at = p.path.back();
     heading = p.endHeading;
+    // Each piece is bounded, but many of them could still carry the line far out, where floats
+    // no longer resolve a rail's width.
+    if (distance > kMaxMetres * 10 ||
+        std::max({std::fabs(at.x), std::fabs(at.y), std::fabs(at.z)}) > kMaxMetres) {
+      r.Fail(path, fmt::format("takes the line beyond {:g} m from the origin", kMaxMetres));
+      return done();
+    }
     line.pieces.push_back(std::move(p));
   }
 
@@ -350,6 +386,10 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
   if (markers != root.end()) {
     if (!markers->is_array()) {
       r.Fail("/markers", "must be a list");
+      return done();
+    }
+    if (markers->size() > kMaxMarkers) {
+      r.Fail("/markers", fmt::format("has more than {} markers", kMaxMarkers));
       return done();
     }
     float last = -1;

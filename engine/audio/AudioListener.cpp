@@ -6,9 +6,29 @@
 #include "engine/math/Math.h"
 
 namespace engine {
+namespace {
 
-void AudioListener::SetVolume(float volume) { Audio().SetMasterVolume(std::isnan(volume) ? 0.0f : Clamp01(volume)); }
+float gameVolume = 1;
+float playerVolume = 1;
 
-float AudioListener::Volume() { return Audio().MasterVolume(); }
+float Sane(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
+
+void Apply() { Audio().SetMasterVolume(gameVolume * playerVolume); }
+
+}  // namespace
+
+void AudioListener::SetVolume(float volume) {
+  gameVolume = Sane(volume);
+  Apply();
+}
+
+float AudioListener::Volume() { return gameVolume; }
+
+void AudioListener::SetPlayerVolume(float volume) {
+  playerVolume = Sane(volume);
+  Apply();
+}
+
+float AudioListener::PlayerVolume() { return playerVolume; }
 
 }  // namespace engine

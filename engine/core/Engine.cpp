@@ -73,6 +73,12 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 bool Engine::SceneRegistered(const std::string& name) { return SceneRegistry().count(name) > 0; }
 
+std::vector<std::string> Engine::SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : SceneRegistry()) names.push_back(name);
+  return names;
+}
+
 void Engine::LoadScene(const std::string& name) {
   if (!SceneRegistered(name)) {
     Log("SCENE: [" + name + "] no such scene");

@@ -59,6 +59,7 @@ class Engine {
   // Scenes.
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static bool SceneRegistered(const std::string& name);
+  static std::vector<std::string> SceneNames();  // sorted
   void LoadScene(const std::string& name);  // at the start of the next frame
   bool LoadSceneNow(const std::string& name);
   Scene& ActiveScene() { return *active_; }

@@ -1,5 +1,6 @@
 #include "engine/os/OS.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +23,8 @@ namespace engine {
 namespace {
 
 // ---- Links ----
+
+constexpr size_t kMaxUrlLength = 2048;
 
 std::function<bool(const std::string&)> gOpener;
 std::vector<std::string> gOpened;
@@ -200,6 +203,8 @@ std::optional<std::string> CheckURL(const std::string& url, std::string* whyNot)
     return std::nullopt;
   };
   if (url.empty()) return refuse("empty");
+  // Browsers and launchers have their own limits around this length; no link of ours comes close.
+  if (url.size() > kMaxUrlLength) return refuse("longer than 2048 characters");
   if (url[0] == '-') return refuse("starts with '-'");
   for (size_t i = 0; i < url.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(url[i]);
@@ -207,6 +212,8 @@ std::optional<std::string> CheckURL(const std::string& url, std::string* whyNot)
     if (!UriChar(c)) return refuse("character not allowed in a link");
     if (c == '%' && (i + 2 >= url.size() || !IsHex(url[i + 1]) || !IsHex(url[i + 2])))
       return refuse("broken %-escape");
+    // An escaped NUL cuts the link short in whatever C code decodes it further down the line.
+    if (c == '%' && url[i + 1] == '0' && url[i + 2] == '0') return refuse("escaped NUL (%00)");
   }
   size_t colon = url.find(':');
   if (colon == std::string::npos || colon == 0) return refuse("no scheme");
@@ -233,6 +240,9 @@ std::optional<std::string> CheckURL(const std::string& url, std::string* whyNot)
     size_t close = authority.find(']');
     if (close == std::string::npos) return refuse("malformed host");
     host = authority.substr(1, close - 1);
+    in6_addr address{};
+    if (inet_pton(AF_INET6, host.c_str(), &address) != 1)
+      return refuse("bracketed host is not an IPv6 address");
     std::string after = authority.substr(close + 1);
     if (!after.empty()) {
       if (after[0] != ':') return refuse("malformed host");
@@ -249,6 +259,7 @@ std::optional<std::string> CheckURL(const std::string& url, std::string* whyNot)
   if (host.empty()) return refuse("empty host");
   for (char c : port)
     if (!std::isdigit(static_cast<unsigned char>(c))) return refuse("malformed port");
+  if (port.size() > 5 || (!port.empty() && std::stol(port) > 65535)) return refuse("port above 65535");
   return url;
 }
 

@@ -5,9 +5,13 @@
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/PageScan.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +91,115 @@ std::string MoveAside(const std::string& file) {
   return aside;
 }
 
+// SQLite's messages (an integrity report above all) may run over several lines; the log takes
+// one line per event.
+std::string OneLine(std::string s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '\n' || s[i] == '\r') {
+      size_t j = i;
+      while (j < s.size() && (s[j] == '\n' || s[j] == '\r')) ++j;
+      s.replace(i, j - i, "; ");
+    }
+  return s;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+struct SalvagedValue {
+  bool isInt = false;
+  sqlite3_int64 intValue = 0;
+  std::string text;
+};
+
+// Reads rows through SQLite from a scratch copy of the damaged file: forwards in key order until
+// the first unreadable page, then backwards from the other end, so one bad page in the middle
+// costs only the rows on it.
+void SqlScan(const std::string& scratch, std::map<std::string, SalvagedValue>& rows) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return;
+  }
+  for (const char* sql : {"SELECT key, value FROM entries ORDER BY key ASC",
+                          "SELECT key, value FROM entries ORDER BY key DESC"}) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      break;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+      SalvagedValue v;
+      int type = sqlite3_column_type(stmt, 1);
+      if (type == SQLITE_INTEGER) {
+        v.isInt = true;
+        v.intValue = sqlite3_column_int64(stmt, 1);
+      } else if (type == SQLITE_TEXT) {
+        v.text = ColumnText(stmt, 1);
+      } else {
+        continue;
+      }
+      rows.emplace(ColumnText(stmt, 0), std::move(v));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+}
+
 }  // namespace
+
+size_t Store::Salvage(const std::string& damaged) {
+  std::string bytes, wal;
+  if (!ReadWholeFile(damaged, bytes) || bytes.empty()) return 0;
+  ReadWholeFile(damaged + "-wal", wal);
+
+  // SQLite may write to a file it opens (a WAL replay, a hot journal); the set-aside file must
+  // stay exactly as it was found, so SQLite reads a copy that is removed afterwards.
+  std::map<std::string, SalvagedValue> rows;
+  std::string scratch = path + ".salvage";
+  {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(scratch + suffix, ec);
+    fs::copy_file(damaged, scratch, ec);
+    if (!ec && !wal.empty()) fs::copy_file(damaged + "-wal", scratch + "-wal", ec);
+    if (!ec) SqlScan(scratch, rows);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(scratch + suffix, ec);
+  }
+  // Whatever intact pages remain fill in the keys SQLite could not reach.
+  for (auto& r : ScanStorePages(bytes, wal)) {
+    if (rows.count(r.key)) continue;
+    SalvagedValue v;
+    v.isInt = r.isInt;
+    v.intValue = r.intValue;
+    v.text = std::move(r.text);
+    rows.emplace(std::move(r.key), std::move(v));
+  }
+
+  size_t kept = 0;
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  for (const auto& [key, v] : rows) {
+    StmtUse use(setStmt);
+    BindKey(setStmt, key);
+    if (v.isInt) sqlite3_bind_int64(setStmt, 2, v.intValue);
+    else sqlite3_bind_text(setStmt, 2, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+    // One row that will not go in (it breaks the table's rules) costs only itself.
+    if (sqlite3_step(setStmt) == SQLITE_DONE) ++kept;
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log("Store: could not save the rows kept from " + damaged + " (" + OneLine(sqlite3_errmsg(db)) +
+        ")");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    kept = 0;
+  }
+  cache.clear();
+  return kept;
+}
 
 std::unique_ptr<Store> Store::Open(const std::string& directory) {
   std::error_code ec;
@@ -106,12 +218,17 @@ std::unique_ptr<Store> Store::Open(const std::string& directory) {
   if (failure == Failure::Damaged && Exists(file)) {
     std::string aside = MoveAside(file);
     if (!aside.empty()) {
-      Log("Store: " + file + " is unusable (" + reason + "); moved it to " + aside +
-          " and started a fresh store");
-      if (auto store = TryOpen(file, failure, reason)) return store;
+      if (auto store = TryOpen(file, failure, reason)) {
+        size_t kept = store->Salvage(aside);
+        Log("Store: " + file + " is unusable (" + OneLine(reason) + "); moved it to " + aside +
+            " and started a fresh store with the " + std::to_string(kept) +
+            (kept == 1 ? " row" : " rows") + " that could still be read from it");
+        return store;
+      }
+      Log("Store: " + file + " is unusable; moved it to " + aside);
     }
   }
-  Log("Store: cannot open a store file at " + file + " (" + reason +
+  Log("Store: cannot open a store file at " + file + " (" + OneLine(reason) +
       "); the save lives in memory for this session");
   return OpenInMemory();
 }
@@ -171,7 +288,7 @@ bool Store::Prepare(Failure& failure, std::string& reason) {
   sqlite3_finalize(check);
   if (rc != SQLITE_DONE) return fail(rc);
   if (verdict != "ok") {
-    reason = "integrity check: " + verdict.substr(0, 200);
+    reason = "integrity check: " + OneLine(verdict).substr(0, 200);
     failure = Failure::Damaged;
     return false;
   }
@@ -189,6 +306,9 @@ bool Store::Prepare(Failure& failure, std::string& reason) {
     // In WAL mode NORMAL is still crash-safe for the database; a power cut may only lose the
     // last commits, which is the right trade for a save written on every coin.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Deleted and replaced rows are zeroed, so a page scan of a damaged file can only ever find
+    // current values, never a key the game removed or an old balance.
+    sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
   }
 
   rc = sqlite3_exec(db,

@@ -22,9 +22,10 @@ class Store {
     std::string text;
   };
 
-  // Opens (creating if needed) `directory`/store.db. A damaged file is moved aside and replaced,
-  // and when no file can be created at all the store lives in memory (both logged). Either
-  // returns null only when SQLite cannot get memory at all.
+  // Opens (creating if needed) `directory`/store.db. A damaged file is moved aside and replaced;
+  // every row that can still be read from it is copied into the fresh store first (one log line
+  // says how many). When no file can be created at all the store lives in memory (both logged).
+  // Either returns null only when SQLite cannot get memory at all.
   static std::unique_ptr<Store> Open(const std::string& directory);
   static std::unique_ptr<Store> OpenInMemory();
 
@@ -69,6 +70,9 @@ class Store {
   bool Prepare(Failure& failure, std::string& reason);
   const Cached& Lookup(const std::string& key);
   bool Write(sqlite3_stmt* stmt, const std::string& key, const char* what);
+  // Copies what can be read from the set-aside file `damaged` into this (fresh) store; returns
+  // the number of rows kept.
+  size_t Salvage(const std::string& damaged);
 
   std::string path;
   sqlite3* db = nullptr;

@@ -172,13 +172,13 @@ void GameManager::UpdateCurrency() {
 }
 
 void GameManager::DollarTaken(int by) {
-  GameData::SetDollar(GameData::GetTotalDollar() + by);
-  dollarTaken += by;
+  GameData::SetDollar(SaturatingAdd(GameData::GetTotalDollar(), by));
+  dollarTaken = SaturatingAdd(dollarTaken, by);
 }
 
 void GameManager::GemsTaken(int by) {
-  GameData::SetGems(GameData::GetTotalGems() + by);
-  gemsTaken += by;
+  GameData::SetGems(SaturatingAdd(GameData::GetTotalGems(), by));
+  gemsTaken = SaturatingAdd(gemsTaken, by);
 }
 
 void GameManager::UpdateXpPoint() { SetText(xpText, std::to_string(currentXp)); }
@@ -929,7 +929,7 @@ void GameManager::SwitchCameraTo(int no) {
   typeValue = 0;
   if (resetMsgRoutine) StopCoroutine(resetMsgRoutine);
   resetMsgRoutine = StartCoroutine(ResetToEmpty());
-  currentXp += view.points;
+  currentXp = SaturatingAdd(currentXp, view.points);
   UpdateXpPoint();
   tween::Tween::MoveLocal(cam, view.position, 2).Ease(tween::Ease::Linear);
   tween::Tween::RotateLocal(cam, {view.rotX, view.rotY, 0}, 2).Ease(tween::Ease::Linear);

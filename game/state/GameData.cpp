@@ -1,5 +1,7 @@
 #include "game/state/GameData.h"
 
+#include <climits>
+
 #include "engine/store/Prefs.h"
 
 using engine::Prefs;
@@ -11,6 +13,12 @@ std::string Key(const char* prefix, int n, const char* suffix = "") {
   return std::string(prefix) + std::to_string(n) + suffix;
 }
 }  // namespace
+
+int SaturatingAdd(int balance, int by) {
+  int sum = 0;
+  if (__builtin_add_overflow(balance, by, &sum)) return by > 0 ? INT_MAX : INT_MIN;
+  return sum;
+}
 
 int GameData::NoOfCarriageAdded(int no) { return Prefs::GetInt(Key("NoOfAddCarriage", no)); }
 void GameData::SetNoOfAddedCarriage(int no, int val) { Prefs::SetInt(Key("NoOfAddCarriage", no), val); }
@@ -28,7 +36,7 @@ int GameData::GetTotalXp() { return Prefs::GetInt("TotalXP"); }
 int GameData::GetStarted() { return Prefs::GetInt("IsStarted"); }
 void GameData::SetStarted() {
   // The starting gift is paid once: only on the move from 0 to 1.
-  if (Prefs::GetInt("IsStarted") == 0) SetGems(GetTotalGems() + 2);
+  if (Prefs::GetInt("IsStarted") == 0) SetGems(SaturatingAdd(GetTotalGems(), 2));
   Prefs::SetInt("IsStarted", 1);
 }
 

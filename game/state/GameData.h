@@ -5,6 +5,10 @@
 
 namespace game {
 
+// balance + by, held at the int range instead of wrapping: a player at the top keeps the top, and
+// a negative balance found in the store stays what it is.
+int SaturatingAdd(int balance, int by);
+
 class GameData {
  public:
   GameData() = delete;

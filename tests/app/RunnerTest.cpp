@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/wait.h>
+
 #include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
@@ -99,6 +101,16 @@ TEST_F(RunnerTest, BadInputStopsWithExitCodeTwoAndNamesTheLine) {
       {"--set-int Level=abc", "--set-int needs KEY=INTEGER"},
       {"--set-str novalue", "--set-str needs KEY=TEXT"},
       {"--dt 0", "--dt"},
+      {"--dt nan", "--dt"},
+      {"--dt inf", "--dt"},
+      {"--dt -0.1", "--dt"},
+      {"--script " + dir.string(), "cannot read script " + dir.string() + " (it is a directory)"},
+      {"--script " + (dir / "missing.script").string(), "(no such file)"},
+      {"--dump " + (dir / "s1.script" / "d.json").string(), "s1.script is not a directory"},
+      {"--dump " + dir.string(), "cannot write dump " + dir.string() + " (it is a directory)"},
+      {"--watch Canvas/Panel/valueTxet", "--watch Canvas/Panel/valueTxet: no object at that path"},
+      {"--watch noSuchWidget", "--watch noSuchWidget: no object"},
+      {"--screenshot " + (dir / "s.png").string(), "--headless draws nothing"},
   };
   for (const Case& c : cases) {
     Result r = RunProgram(Base() + " --seconds 1 " + c.args);
@@ -108,6 +120,58 @@ TEST_F(RunnerTest, BadInputStopsWithExitCodeTwoAndNamesTheLine) {
   Result r = RunProgram("--headless --scene NoSuchScene --frames 1 --data-dir " + (dir / "d").string());
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("no scene named"), std::string::npos);
+  // The message lists what there is.
+  for (const char* scene : {"Sandbox", "InGame"}) EXPECT_NE(r.out.find(scene), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "d" / "store.db"));  // refused before anything was touched
+}
+
+TEST_F(RunnerTest, RunLengthsThatAreNotSaneAreRefusedAtStart) {
+  const char* bad[] = {"--seconds -5", "--seconds nan", "--seconds inf", "--seconds 1e300",
+                       "--frames -1",  "--frames 99999999999999", "--frames abc",
+                       "--seconds 1e9 --dt 0.000001"};
+  for (const char* args : bad) {
+    Result r = RunProgram(Base() + " " + args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string(args).substr(0, 8)), std::string::npos) << args << "\n" << r.out;
+  }
+  Result ok = RunProgram(Base() + " --seconds 0 --dump -");
+  EXPECT_EQ(ok.code, 0) << ok.out;
+}
+
+TEST_F(RunnerTest, WatchLinesGoToStandardErrorWhenTheDumpUsesStandardOutput) {
+  std::string cmd = std::string(LR_BIN_DIR) + "/lanternrail " + Base() +
+                    " --frames 3 --watch Canvas/Panel/valueText --dump - 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  ASSERT_EQ(WEXITSTATUS(pclose(p)), 0) << out;
+  auto j = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << out;
+  EXPECT_EQ(j["scene"], "Sandbox");
+  // Without a dump on standard output the lines are printed there as before.
+  Result r = RunProgram(Base() + " --frames 3 --watch Canvas/Panel/valueText");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("Canvas/Panel/valueText: "), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, StoreTextThatIsNotUtf8StillGivesAValidDump) {
+  fs::path data = dir / "data";
+  for (int run = 0; run < 2; ++run) {  // the second run reads the bad value back from the store
+    SCOPED_TRACE(run);
+    fs::path dumpFile = dir / ("d" + std::to_string(run) + ".json");
+    Result r = RunProgram("--headless --frames 1 --scene Sandbox --data-dir " + data.string() +
+                          (run == 0 ? " --set-str 'Name=\xff\xfe" "ok' --set-str '\xc3=x'" : "") +
+                          " --dump " + dumpFile.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(dumpFile);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["store"]["Name"], "\xef\xbf\xbd\xef\xbf\xbdok");  // each bad byte becomes U+FFFD
+    EXPECT_EQ(j["store"]["\xef\xbf\xbd"], "x");
+  }
 }
 
 // A key held from keydown to keyup acts for the frames between; a plain key is one frame. The

@@ -66,6 +66,17 @@ TEST_F(OpenUrlTest, HostileOrMalformedLinksAreRefusedAndLogged) {
       "market://details?id=com.example;rm",
       "market://details?id=com.example&referrer=x",
       "mailto:someone@example.com",
+      "https://[example.com]/",
+      "https://[v1.fe80::a+en1]/",
+      "https://[::1]x/",
+      "https://[]/",
+      "https://[1.2.3.4]/",
+      "https://example.com:65536/",
+      "https://example.com:99999999999999999999/",
+      "https://[::1]:70000/",
+      "https://example.com/a%00b",
+      "https://example.com/?q=%00",
+      "https://example.com/" + std::string(2049 - 20, 'a'),
   };
   for (const auto& url : hostile) {
     SCOPED_TRACE(url);
@@ -90,6 +101,10 @@ TEST_F(OpenUrlTest, GoodLinksAreLaunchedAsGivenAndStoreLinksMapped) {
       {"https://www.example.com:8443/watch?v=a-b_c~d.e", "https://www.example.com:8443/watch?v=a-b_c~d.e"},
       {"https://example.com/search?q=train%20games", "https://example.com/search?q=train%20games"},
       {"http://[::1]:8080/", "http://[::1]:8080/"},
+      {"http://[2001:db8::7]/x", "http://[2001:db8::7]/x"},
+      {"https://example.com:65535/", "https://example.com:65535/"},
+      {"https://example.com/a%01b%20", "https://example.com/a%01b%20"},
+      {"https://example.com/" + std::string(2048 - 20, 'a'), "https://example.com/" + std::string(2048 - 20, 'a')},
       {"market://details?id=com.example.lantern_rail",
        "https://play.google.com/store/apps/details?id=com.example.lantern_rail"},
   };

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "engine/core/Log.h"
 
@@ -265,7 +267,8 @@ TEST_F(StoreDirTest, UnusableFilesAreMovedAsideUnchangedAndAFreshStoreStarts) {
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Path(), caseFile.string());
     EXPECT_FALSE(store->InMemory());
-    EXPECT_FALSE(store->HasKey("key1"));
+    // Only rows rescued from the damaged file may be there, each with the value it was given.
+    for (const auto& e : store->All()) EXPECT_EQ(e.text, std::string(120, 'v')) << e.key;
     store->SetInt("Coins", 42);
     EXPECT_EQ(store->GetInt("Coins"), 42);
 
@@ -293,6 +296,139 @@ TEST_F(StoreDirTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents[0], "first garbage file, long enough to be read as a header by sqlite....");
   EXPECT_EQ(contents[1], "second garbage file, also long enough to be read as a header.........");
+}
+
+// A store of `rows` keys spread over many pages, with everything checkpointed into the main file.
+std::map<std::string, Store::Entry> FillStore(const fs::path& dir, int rows) {
+  std::map<std::string, Store::Entry> written;
+  auto store = Store::Open(dir.string());
+  for (int i = 0; i < rows; ++i) {
+    std::string key = "Key" + std::to_string(i);
+    if (i % 3 == 0) {
+      store->SetInt(key, i * 1000 - 7);
+      written[key] = {key, true, i * 1000 - 7, ""};
+    } else {
+      std::string text = "value " + std::to_string(i) + std::string(60 + i % 50, 'x');
+      store->SetString(key, text);
+      written[key] = {key, false, 0, text};
+    }
+  }
+  return written;
+}
+
+size_t KeptCountLogged() {
+  size_t lines = 0, kept = 0;
+  for (const auto& line : LogLines()) {
+    size_t at = line.find("started a fresh store with the ");
+    if (at == std::string::npos) continue;
+    ++lines;
+    kept = std::stoul(line.substr(at + 31));
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 1u);
+  return kept;
+}
+
+TEST_F(StoreDirTest, DamagedFilesGiveBackEveryRowThatCanStillBeRead) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    size_t atLeast;  // of 400 rows, about 50 per page
+  };
+  const Case cases[] = {
+      {"truncated in the middle", [](std::string& b) { b.resize(b.size() / 2 + 1234); }, 100},
+      {"one page overwritten",
+       [](std::string& b) {
+         for (size_t i = 4096 * 5 + 3; i < 4096 * 6 - 9; ++i) b[i] = char(0x5A ^ (i * 7));
+       },
+       300},
+      {"header wiped", [](std::string& b) { std::fill(b.begin(), b.begin() + 100, '\0'); }, 390},
+      {"bytes flipped here and there",
+       [](std::string& b) {
+         for (size_t i = 4096 * 3; i < b.size(); i += 4096 * 4) b[i + 1] ^= 0x40;
+       },
+       200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path caseDir = dir / "salvage";
+    fs::remove_all(caseDir);
+    fs::create_directories(caseDir);
+    auto written = FillStore(caseDir, 400);
+    std::string bytes = ReadFile(caseDir / "store.db");
+    ASSERT_GT(bytes.size(), 4096u * 8);
+    c.damage(bytes);
+    WriteFile(caseDir / "store.db", bytes);
+    fs::remove(caseDir / "store.db-wal");
+    fs::remove(caseDir / "store.db-shm");
+    ClearLog();
+
+    auto store = Store::Open(caseDir.string());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->InMemory());
+    auto aside = AsideFiles(caseDir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), bytes);  // the damaged file itself is left as it was found
+    auto kept = store->All();
+    EXPECT_EQ(KeptCountLogged(), kept.size());
+    EXPECT_GE(kept.size(), c.atLeast);
+    for (const auto& e : kept) {
+      auto it = written.find(e.key);
+      ASSERT_NE(it, written.end()) << e.key;
+      EXPECT_EQ(e.isInt, it->second.isInt) << e.key;
+      EXPECT_EQ(e.intValue, it->second.intValue) << e.key;
+      EXPECT_EQ(e.text, it->second.text) << e.key;
+    }
+    // What was kept is saved: it is there on the next start, with no second salvage.
+    store.reset();
+    ClearLog();
+    auto again = Store::Open(caseDir.string());
+    EXPECT_EQ(again->All().size(), kept.size());
+    EXPECT_EQ(AsideFiles(caseDir).size(), 1u);
+  }
+}
+
+TEST_F(StoreDirTest, RowsOnlyInTheWalOfADamagedFileAreKept) {
+  // A store whose last writes are still in its WAL when its main file is cut short.
+  fs::path src = dir / "src";
+  fs::create_directories(src);
+  std::string mainBytes, walBytes;
+  {
+    auto written = FillStore(src, 200);
+    auto store = Store::Open(src.string());
+    // A second connection holds a read open, so these commits stay in the WAL.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open((src / "store.db").c_str(), &reader), SQLITE_OK);
+    sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM entries;", nullptr, nullptr, nullptr);
+    store->SetInt("Coins", 123456);
+    store->SetString("IsFrom", "Com");
+    mainBytes = ReadFile(src / "store.db");
+    walBytes = ReadFile(src / "store.db-wal");
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+  }
+  ASSERT_FALSE(walBytes.empty());
+  mainBytes.resize(4096 * 2 + 100);
+  WriteFile(file, mainBytes);
+  WriteFile(file.string() + "-wal", walBytes);
+
+  auto store = Store::Open(dir.string());
+  EXPECT_EQ(store->GetInt("Coins"), 123456);
+  EXPECT_EQ(store->GetString("IsFrom"), "Com");
+  EXPECT_EQ(KeptCountLogged(), store->All().size());
+}
+
+TEST_F(StoreDirTest, MultiLineIntegrityReportsBecomeOneLogLine) {
+  (void)DamagedDatabaseBytes(dir / "scratch");
+  std::string bytes = ReadFile(dir / "scratch" / "store.db");
+  // Damage several pages' cell pointers so the integrity check reports more than one problem.
+  for (size_t page = 2; page * 4096 + 4096 <= bytes.size(); page += 2)
+    for (size_t i = 8; i < 40; ++i) bytes[page * 4096 + i] = char(0xEE);
+  WriteFile(file, bytes);
+  auto store = Store::Open(dir.string());
+  ASSERT_TRUE(store);
+  for (const auto& line : LogLines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  KeptCountLogged();
 }
 
 TEST_F(StoreDirTest, UnusableDirectoryFallsBackToMemory) {

@@ -2,6 +2,8 @@
 // click guard, the throttle display with the limit colour, braking and the speed-limit task.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 
 #include "LevelFixture.h"
@@ -139,6 +141,18 @@ TEST_F(GameManagerTest, PickUpsChangeTheStoreAtOnceAndTheCounterOnlyOnRefresh) {
   EXPECT_EQ(dollarText->text, "5");
   gm->UpdateCurrency();
   EXPECT_EQ(dollarText->text, "8");
+}
+
+TEST_F(GameManagerTest, PickUpsAtTheTopOfTheRangeDoNotWrap) {
+  GameData::SetDollar(INT_MAX - 1);
+  GameData::SetGems(INT_MAX);
+  Build();
+  gm->DollarTaken(3);
+  gm->GemsTaken(2);
+  EXPECT_EQ(GameData::GetTotalDollar(), INT_MAX);
+  EXPECT_EQ(GameData::GetTotalGems(), INT_MAX);
+  gm->UpdateCurrency();
+  EXPECT_EQ(dollarText->text, std::to_string(INT_MAX));
 }
 
 TEST_F(GameManagerTest, StartHintShowsOnLevelOneFromTwoToFiveSeconds) {

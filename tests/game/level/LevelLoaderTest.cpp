@@ -172,6 +172,55 @@ TEST(LevelLoaderTest, BadFieldsAreNamedByFileAndJsonPath) {
   }
 }
 
+TEST(LevelLoaderTest, AbsurdNumbersAreRefusedByFileAndJsonPath) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const std::string straight = R"({"id": "a", "type": "straight", "length": 10})";
+  std::string manyPoints = "[";
+  for (int i = 1; i <= 10001; ++i) manyPoints += (i > 1 ? ",[0,0," : "[0,0,") + std::to_string(i) + "]";
+  manyPoints += "]";
+  std::string farAway = "[";
+  for (int i = 0; i < 11; ++i)
+    farAway += (i ? "," : "") + std::string(R"({"id": "p)") + std::to_string(i) +
+               R"(", "type": "straight", "length": 10000})";
+  farAway += "]";
+  const Case cases[] = {
+      // 1e300 is a finite double but no float: it used to load as an infinite length.
+      {Line(R"([{"id": "a", "type": "straight", "length": 1e300}])"),
+       "bad.json: /pieces/0/length: 1e+300 is beyond the sane range"},
+      // A literal beyond double range is refused by the JSON reader itself.
+      {Line(R"([{"id": "a", "type": "straight", "length": 1e999}])"), "bad.json: not valid JSON"},
+      {Line(R"([{"id": "a", "type": "arc", "radius": 1e7, "angle": 10}])"),
+       "bad.json: /pieces/0/radius: 1e+07 is beyond the sane range"},
+      {Line(R"([{"id": "s", "type": "spline", "points": [[0, 0, 5], [0, -3e38, 9]]}])"),
+       "bad.json: /pieces/0/points/1/1: -3e+38 is beyond the sane range"},
+      {Line(R"([{"id": "s", "type": "spline", "points": )" + manyPoints + "}]"),
+       "bad.json: /pieces/0/points: has more than 10000 points"},
+      {Line(farAway), "bad.json: /pieces/10: takes the line beyond 100000 m"},
+      {R"({"format": 1, "level": 4, "start": {"position": [1e6, 0, 0], "heading": 0}})",
+       "bad.json: /start/position/0: 1e+06 is beyond the sane range"},
+      {R"({"format": 1, "level": 4, "start": {"position": [0, 0, 0], "heading": 1e30}})",
+       "bad.json: /start/heading: 1e+30 is beyond the sane range"},
+      {R"({"format": 1, "level": 2000000000})", "bad.json: /level: must be from 0 to 999"},
+      {Line("[" + straight + "]", R"([{"id": "m", "type": "speedLimit", "piece": "a", "at": 1,
+                                       "speedLimit": 2000000000}])"),
+       "bad.json: /markers/0/speedLimit: must be at most 1000 km/h"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 200));
+    LevelLoadResult r = ParseLevel(c.text, "bad.json");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    EXPECT_TRUE(r.line.pieces.empty());
+  }
+  // The largest sane values still load.
+  LevelLoadResult big =
+      ParseLevel(Line(R"([{"id": "a", "type": "straight", "length": 99999}])"), "big.json");
+  EXPECT_TRUE(big.ok) << big.error;
+}
+
 TEST(LevelLoaderTest, MissingFileIsNamed) {
   LevelLoadResult r = LoadLevelFile("/nonexistent/level99.json");
   EXPECT_FALSE(r.ok);

@@ -1,6 +1,8 @@
 // The saved progress over a fresh in-memory store.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "game/state/GameData.h"
@@ -102,6 +104,33 @@ TEST_F(GameDataTest, EachOperationWritesItsOwnKey) {
   EXPECT_EQ(store->GetInt("TotalXP"), 250);
   EXPECT_EQ(store->GetInt("Coins"), 10);
   EXPECT_EQ(store->GetInt("Dollar"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaturatingAddTest, HoldsAtTheIntRange) {
+  struct Case {
+    int balance, by, expected;
+  };
+  for (Case c : {Case{1, 2, 3}, Case{INT_MAX, 2, INT_MAX}, Case{INT_MAX - 1, 1, INT_MAX},
+                 Case{INT_MAX - 1, 5, INT_MAX}, Case{INT_MIN, -1, INT_MIN},
+                 Case{INT_MIN + 3, -10, INT_MIN}, Case{-50, 20, -30}, Case{INT_MAX, -1, INT_MAX - 1},
+                 Case{INT_MIN, INT_MAX, -1}})
+    EXPECT_EQ(game::SaturatingAdd(c.balance, c.by), c.expected) << c.balance << " + " << c.by;
+}
+
+TEST_F(GameDataTest, StartingGiftAtTheTopKeepsTheTopAndNegativeBalancesStay) {
+  GameData::SetGems(INT_MAX);
+  GameData::SetStarted();
+  EXPECT_EQ(GameData::GetTotalGems(), INT_MAX);
+
+  // A negative balance is shown as stored; the gift is added to it, nothing is reset to 0.
+  store->DeleteKey("IsStarted");
+  GameData::SetGems(-7);
+  GameData::SetStarted();
+  EXPECT_EQ(GameData::GetTotalGems(), -5);
 }
 
 }  // namespace
