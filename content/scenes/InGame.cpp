@@ -151,33 +151,53 @@ constexpr std::array<LocoStyle, kLocomotiveCount + 1> kLocoStyles = {{
 constexpr Color kIron{0.16f, 0.16f, 0.18f, 1};
 constexpr Color kSteel{0.52f, 0.53f, 0.57f, 1};
 
-// A small steam locomotive, +z ahead, its feet on the line (y = 0 is the top of the rails).
-std::shared_ptr<Mesh> LocomotiveMesh(const LocoStyle& st) {
+// A small steam locomotive, +z ahead, its feet on the line (y = 0 is the top of the rails), in
+// three pieces that a crash can throw apart: the boiler end, the cab end and the frame.
+struct LocoPiece {
+  const char* name;
+  std::shared_ptr<Mesh> mesh;
+  Vec3 center, size;  // its collider
+};
+
+std::vector<LocoPiece> LocomotivePieces(const LocoStyle& st) {
   auto box = MeshGen::Box();
   auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
   float r = st.boilerRadius;
-  std::vector<Part> parts = {
-      Painted(box, kIron, {0, 0.95f, 0.2f}, {}, {2.1f, 0.35f, 8.6f}),                // frame
-      Painted(cyl, st.body, {0, 1.95f, 1.3f}, {90, 0, 0}, {2 * r, 4.6f, 2 * r}),     // boiler
+  std::vector<Part> frame = {
+      Painted(box, kIron, {0, 0.95f, 0.2f}, {}, {2.1f, 0.35f, 8.6f}),
+      Painted(box, kIron, {0, 0.62f, 4.55f}, {35, 0, 0}, {2.0f, 0.7f, 0.25f}),  // cowcatcher
+      Painted(cyl, kSteel, {0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),  // buffers
+      Painted(cyl, kSteel, {-0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(cyl, kSteel, {0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(cyl, kSteel, {-0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+  };
+  std::vector<Part> boiler = {
+      Painted(cyl, st.body, {0, 1.95f, 1.3f}, {90, 0, 0}, {2 * r, 4.6f, 2 * r}),
       Painted(cyl, kIron, {0, 1.95f, 3.75f}, {90, 0, 0}, {2 * r + 0.04f, 0.5f, 2 * r + 0.04f}),
       Painted(cyl, st.trim, {0, 1.95f, 0.2f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
       Painted(cyl, st.trim, {0, 1.95f, 2.3f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
       Painted(cyl, kIron, {0, 2.55f + st.chimneyHeight / 2, 3.55f}, {}, {0.44f, st.chimneyHeight, 0.44f}),
       Painted(cyl, kIron, {0, 2.6f + st.chimneyHeight, 3.55f}, {}, {0.64f, 0.16f, 0.64f}),
       Painted(MeshGen::Sphere(0.5f, 6, 10), st.trim, {0, 2.7f, 1.5f}, {}, {0.7f, 0.6f, 0.7f}),
-      Painted(box, st.body, {0, 2.15f, -2.35f}, {}, {2.3f, 1.9f, 2.1f}),              // cab
-      Painted(box, st.roof, {0, 3.17f, -2.35f}, {}, {2.6f, 0.16f, 2.5f}),             // roof
+  };
+  std::vector<Part> cab = {
+      Painted(box, st.body, {0, 2.15f, -2.35f}, {}, {2.3f, 1.9f, 2.1f}),
+      Painted(box, st.roof, {0, 3.17f, -2.35f}, {}, {2.6f, 0.16f, 2.5f}),
       Painted(box, st.trim, {0, 1.45f, -2.35f}, {}, {2.34f, 0.14f, 2.14f}),
       Painted(box, {0.08f, 0.09f, 0.12f, 1}, {1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
       Painted(box, {0.08f, 0.09f, 0.12f, 1}, {-1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
-      Painted(box, st.body, {0, 1.5f, -3.9f}, {}, {2.0f, 1.0f, 1.0f}),                // bunker
-      Painted(box, kIron, {0, 0.62f, 4.55f}, {35, 0, 0}, {2.0f, 0.7f, 0.25f}),        // cowcatcher
-      Painted(cyl, kSteel, {0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),    // buffers
-      Painted(cyl, kSteel, {-0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-      Painted(cyl, kSteel, {0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-      Painted(cyl, kSteel, {-0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(box, st.body, {0, 1.5f, -3.9f}, {}, {2.0f, 1.0f, 1.0f}),  // bunker
   };
-  return MeshGen::Faceted(MeshGen::Merge(parts));
+  auto mesh = [](const std::vector<Part>& p) { return MeshGen::Faceted(MeshGen::Merge(p)); };
+  return {{"frame", mesh(frame), {0, 0.95f, 0.2f}, {2.1f, 0.4f, 8.6f}},
+          {"boiler", mesh(boiler), {0, 2.0f, 1.9f}, {2 * r, 2 * r, 4.6f}},
+          {"cab", mesh(cab), {0, 2.2f, -2.7f}, {2.3f, 2.0f, 2.9f}}};
+}
+
+std::shared_ptr<Mesh> LocomotiveMesh(const LocoStyle& st) {
+  std::vector<Part> all;
+  for (const LocoPiece& p : LocomotivePieces(st)) all.push_back({p.mesh, Mat4::TRS({}, Quat::Euler(0, 0, 0), {1, 1, 1})});
+  return MeshGen::Merge(all);
 }
 
 std::shared_ptr<Mesh> WheelMesh(float radius, Color rim) {
@@ -408,6 +428,10 @@ void LevelScenery::Awake() {
   float w = hi.x - lo.x + 900, d = hi.z - lo.z + 900;
   ground->localPosition = {(lo.x + hi.x) / 2, groundY, (lo.z + hi.z) / 2};
   AddRenderer(ground, MeshGen::Plane(w, d, 8), {0.36f, 0.52f, 0.27f, 1});
+  // What falls off the line at a crash lands on the ground.
+  auto* earth = ground->AddComponent<BoxCollider>();
+  earth->center = {0, -0.5f, 0};
+  earth->size = {w, 1, d};
   BuildEmbankment(line, groundY);
   for (const LaidLine& sp : spurLines)
     if (sp.points.size() >= 2) BuildEmbankment(sp, groundY);
@@ -1012,7 +1036,15 @@ Train BuildTrain(Scene& s) {
   for (int n = 1; n <= kLocomotiveCount; ++n) {
     const LocoStyle& st = kLocoStyles[n];
     Object* model = s.CreateObject(fmt::format("Loco{}", n), locos);
-    AddRenderer(model, LocomotiveMesh(st));
+    for (const LocoPiece& piece : LocomotivePieces(st)) {
+      Object* part = s.CreateObject(piece.name, model);
+      AddRenderer(part, piece.mesh);
+      auto* col = part->AddComponent<BoxCollider>();
+      col->center = piece.center;
+      col->size = piece.size;
+      // Riding, the pieces are part of the train's own body and never touch its hull.
+      Physics::IgnoreCollision(col, hull);
+    }
     Object* lamp = s.CreateObject("lamp", model);
     lamp->localPosition = {0, 2.35f, 4.05f};
     MeshRenderer* lr = AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), {1, 0.92f, 0.7f, 1});
