@@ -1045,7 +1045,8 @@ Train BuildTrain(Scene& s) {
       // Riding, the pieces are part of the train's own body and never touch its hull.
       Physics::IgnoreCollision(col, hull);
     }
-    Object* lamp = s.CreateObject("lamp", model);
+    // The head lamp goes with the boiler when a crash throws the pieces apart.
+    Object* lamp = s.CreateObject("lamp", model->Find("boiler") ? model->Find("boiler") : model);
     lamp->localPosition = {0, 2.35f, 4.05f};
     MeshRenderer* lr = AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), {1, 0.92f, 0.7f, 1});
     lr->material.emission = {1, 0.85f, 0.55f, 1};
