@@ -2,12 +2,14 @@
 // driving with the throttle, the brake button and the keys, and the signs along the line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "content/Content.h"
 #include "content/levels/LevelLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -338,6 +340,48 @@ TEST_F(InGameSceneTest, LevelThreesComputerTrainStartsWhenThePlayerPasses) {
   EXPECT_NEAR(Distance(wagon->Position(), loco->Position()), 8.5f, 0.3f);
   EXPECT_FALSE(GameManager::instance->isPageThere);
   Input::FeedKey(KeyCode::Left, false);
+}
+
+// A stored level the scene has no entry for keeps the tables' "any other" rows and the log
+// line, but plays level 1's scenery and line instead of an empty sky.
+TEST_F(InGameSceneTest, AStoredLevelWithoutAnEntryPlaysLevelOnesLine) {
+  for (int level : {999, -5}) {
+    SCOPED_TRACE(level);
+    eng.reset();
+    ClearLog();
+    Load(level);
+    Run(0.2);
+    GameManager* gm = GameManager::instance.Get();
+    EXPECT_TRUE(gm->levelObj[1].levelObj->ActiveSelf());
+    EXPECT_EQ(TrainCart()->CurrentTrack(), gm->levelObj[1].track.Get());
+    EXPECT_EQ(gm->levelTime, 220);
+    EXPECT_EQ(gm->speedLimit, 80);
+    int named = 0;
+    for (const auto& l : LogLines()) named += l.find("no entry for this level") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    Throttle()->SetValue(10);
+    Run(3);
+    EXPECT_GT(TrainCart()->Speed(), 5);  // and it drives
+  }
+}
+
+// The consist starts on the lead-in, every wheel over a rail.
+TEST_F(InGameSceneTest, TheTrainStartsOnItsRailsWithItsWheelsOnTheGauge) {
+  Load(2, 140, 1);
+  Run(0.1);
+  GameManager* gm = GameManager::instance.Get();
+  track::TrackPiece* lead = gm->levelObj[2].track.Get();
+  ASSERT_EQ(TrainCart()->CurrentTrack(), lead);
+  // The whole locomotive, buffers to buffers, stands on the lead-in.
+  EXPECT_GT(TrainCart()->DistanceOnTrack() - 4.5f, 0);
+  EXPECT_LT(TrainCart()->DistanceOnTrack() + 5.5f, lead->Length());
+  Object* set = At("Train/Wheels/Wheels1");
+  int wheels = 0;
+  for (auto& w : set->Children()) {
+    EXPECT_NEAR(std::fabs(w->localPosition.x), 1.435f / 2, 1e-4) << w->name;
+    ++wheels;
+  }
+  EXPECT_EQ(wheels, 8);
 }
 
 TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
