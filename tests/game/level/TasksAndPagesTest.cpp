@@ -478,6 +478,17 @@ TEST_F(PagesFixture, ACrashDuringTheOfferStillShowsTheFailurePageOnce) {
   EXPECT_FALSE(failedPage->GetComponent<Animator>()->GetBool("In"));
 }
 
+// Without a train camera there is no move to wait for: the failure page comes at once, and the
+// crash sound is made unless the sound is off.
+TEST_F(PagesFixture, ACrashWithNoTrainCameraShowsTheFailurePageAtOnce) {
+  BuildWithPages();
+  Frames(1);
+  gm->LevelFailedByCrash();
+  EXPECT_TRUE(failedPage->ActiveSelf());
+  EXPECT_TRUE(In(failedPage));
+  EXPECT_EQ(engineSound->Volume(), 0);
+}
+
 TEST_F(PagesFixture, RetryAndHomeFromTheFailurePage) {
   struct Case {
     void (GameManager::*button)();
