@@ -478,8 +478,7 @@ TEST_F(PagesFixture, ACrashDuringTheOfferStillShowsTheFailurePageOnce) {
   EXPECT_FALSE(failedPage->GetComponent<Animator>()->GetBool("In"));
 }
 
-// Without a train camera there is no move to wait for: the failure page comes at once, and the
-// crash sound is made unless the sound is off.
+// Without a train camera there is no move to wait for: the failure page comes at once.
 TEST_F(PagesFixture, ACrashWithNoTrainCameraShowsTheFailurePageAtOnce) {
   BuildWithPages();
   Frames(1);
