@@ -6,6 +6,7 @@
 #include "engine/net/Web.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WorldTap.h"
+#include "content/tutorial/Guide.h"
 #include "engine/ui/EventSystem.h"
 #include "game/frontend/SoundBaseOnSlider.h"
 #include "packages/track/TrackSystem.h"
@@ -37,6 +38,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterTutorialGhost();
   RegisterSettingsSandbox();
 }
 
