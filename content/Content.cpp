@@ -38,12 +38,14 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterSplash();
+  RegisterMenu();
   RegisterTutorialGhost();
   RegisterSettingsSandbox();
 }
 
-// Until the splash and menu scenes exist, a plain start drives the saved level.
-std::string FirstScene() { return "InGame"; }
+// A plain start shows the splash, which writes the first-run defaults and opens the menu.
+std::string FirstScene() { return "Splash"; }
 
 void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   eng.AddSystem(std::make_unique<engine::InputSystem>());

@@ -143,11 +143,12 @@ TEST_F(TutorialSceneTest, LevelOneLessonsFollowedByAnAttentivePlayer) {
   // Lesson 3 shows the throttle hint again; it goes within 4 s. Then drive on.
   ASSERT_TRUE(RunUntil([&] { return tc->accelHelpAnim->ActiveSelf(); }, 15));
   EXPECT_TRUE(RunUntil([&] { return !tc->accelHelpAnim->ActiveSelf(); }, 4.1));
-  throttle->SetValue(6);
+  // The level's countdown runs through the lessons: the player drives on at full throttle.
+  throttle->SetValue(8);
 
   // Near the station the guide says to slow down; the player brakes when told to stop.
   ASSERT_TRUE(RunUntil([&] { return Said() == "Slow the train first"; }, 300));
-  throttle->SetValue(2);
+  throttle->SetValue(4);
   ASSERT_TRUE(RunUntil([&] { return tc->isWaitingForStop; }, 120));
   ASSERT_TRUE(app::PressObject(eng->ActiveScene().FindByPath("Canvas/HUD/brakeButton"), why)) << why;
   ASSERT_TRUE(RunUntil([&] { return std::abs(cart->Speed()) < 0.01f; }, 60));
