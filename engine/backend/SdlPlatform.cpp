@@ -257,6 +257,12 @@ bool SdlPlatform::HandleEvent(Engine& eng, const SDL_Event& e) {
       if (k != KeyCode::None) Input::FeedKey(k, down);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      float clicks = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) clicks = -clicks;
+      Input::FeedScroll(clicks);
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       Input::FeedPointer(mouseToScreen(e.motion.x, e.motion.y));
