@@ -164,12 +164,31 @@ struct Checker {
                     fmt::format("the station runs {:.1f} m past the line's end at {:.1f} m; a train "
                                 "cannot stop in the part beyond the buffer",
                                 m.distance + m.length - end, end));
-      if (m.type == "trigger") {
-        for (const MarkerDef& t : line.markers)
-          if (t.id == m.target && t.type == "crossing" && t.distance < m.distance)
-            return Fail(path + "/at", "the trigger point comes after its crossing \"" + t.id +
-                                          "\", which would stay closed to the train");
+    }
+    return true;
+  }
+
+  // A road crossing stands closed across the rails until a trigger point wakes it: one that the
+  // train meets only at or after the crossing leaves the line blocked for good.
+  bool CrossingsCanOpen() {
+    for (size_t j = 0; j < line.markers.size(); ++j) {
+      const MarkerDef& x = line.markers[j];
+      if (x.type != "crossing") continue;
+      bool woken = false;
+      std::optional<size_t> late;
+      for (size_t t = 0; t < line.markers.size(); ++t) {
+        const MarkerDef& m = line.markers[t];
+        if (m.type != "trigger" || m.target != x.id) continue;
+        if (m.distance < x.distance) woken = true;
+        else if (!late) late = t;
       }
+      if (woken) continue;
+      if (late)
+        return Fail(fmt::format("/markers/{}/at", *late),
+                    "the trigger point comes after its crossing \"" + x.id +
+                        "\", which would stay closed to the train");
+      return Fail(fmt::format("/markers/{}", j),
+                  "no trigger point ahead of the crossing wakes it, so it would stay closed to the train");
     }
     return true;
   }
@@ -194,7 +213,7 @@ std::string CheckLevelLine(const LevelLine& line, const std::string& file) {
     c.Fail("/pieces", "the line has no pieces");
     return c.error;
   }
-  c.PiecesMeet() && c.NoKinks() && c.JunctionsHaveCrashPoints() && c.MarkersOnTheLine();
+  c.PiecesMeet() && c.NoKinks() && c.JunctionsHaveCrashPoints() && c.MarkersOnTheLine() && c.CrossingsCanOpen();
   return c.error;
 }
 

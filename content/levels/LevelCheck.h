@@ -2,7 +2,8 @@
 // on its own; this looks at the line as a whole, where a typo in one number breaks something
 // metres away: a spline that doubles back or ends on a slope the next piece does not continue,
 // a junction whose dead end has no room for its crash point or puts it on the line ahead, a
-// station that runs past the buffer stop.
+// station that runs past the buffer stop, a road crossing that nothing wakes before the train
+// gets there.
 #pragma once
 #include <string>
 

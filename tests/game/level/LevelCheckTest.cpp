@@ -85,6 +85,9 @@ TEST(LevelCheckTest, BrokenLinesAreRefusedByFileAndJsonPath) {
                                {"id": "g", "type": "trigger", "piece": "a", "at": 80, "kind": "Gate",
                                 "target": "x"}])"),
        "bad.json: /markers/1/at: the trigger point comes after its crossing \"x\""},
+      {"a crossing that nothing wakes",
+       Line(kTwoStraights, R"([{"id": "x", "type": "crossing", "piece": "b", "at": 50}])"),
+       "bad.json: /markers/0: no trigger point ahead of the crossing wakes it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
