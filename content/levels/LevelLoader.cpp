@@ -213,11 +213,12 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
   if (!ReadString(r, j, path, "id", m.id)) return false;
   if (m.id.empty()) return r.Fail(path + "/id", "must not be empty");
   if (!ReadString(r, j, path, "type", m.type)) return false;
-  static const char* kTypes[] = {"speedLimit", "message", "destination", "junction", "crossing", "trigger", "aiTrain"};
+  static const char* kTypes[] = {"speedLimit", "message", "destination", "junction",
+                                 "crossing",   "trainCrossing", "trigger", "aiTrain"};
   if (std::find(std::begin(kTypes), std::end(kTypes), m.type) == std::end(kTypes))
     return r.Fail(path + "/type",
                   "must be \"speedLimit\", \"message\", \"destination\", \"junction\", \"crossing\", "
-                  "\"trigger\" or \"aiTrain\"");
+                  "\"trainCrossing\", \"trigger\" or \"aiTrain\"");
   if (!ReadString(r, j, path, "piece", m.piece) || !ReadNumber(r, j, path, "at", m.at)) return false;
   if (m.type == "speedLimit") {
     if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
@@ -229,7 +230,7 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
     if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
     if (j.contains("kind") && !ReadString(r, j, path, "kind", m.kind)) return false;
     if (j.contains("value") && !ReadInt(r, j, path, "value", m.value)) return false;
-  } else if (m.type == "crossing") {
+  } else if (m.type == "crossing" || m.type == "trainCrossing") {
     m.delay = 8;
     if (j.contains("delay") && !ReadNumber(r, j, path, "delay", m.delay)) return false;
     if (m.delay <= 0) return r.Fail(path + "/delay", "must be above 0");
@@ -431,7 +432,7 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
       const MarkerDef& t = line.markers[i];
       if (t.type != "trigger") continue;
       bool found = false;
-      for (const auto& o : line.markers) found |= o.id == t.target && (o.type == "crossing" || o.type == "aiTrain");
+      for (const auto& o : line.markers) found |= o.id == t.target && (o.type == "crossing" || o.type == "trainCrossing" || o.type == "aiTrain");
       if (!found) {
         r.Fail(fmt::format("/markers/{}/target", i), "no crossing or computer train \"" + t.target + "\"");
         return done();

@@ -20,6 +20,8 @@
 //                  { "id": "l02-g01", "type": "trigger", "piece": "l02-p05", "at": m,
 //                    "kind": "Gate", "target": "l02-x01" },
 //                  { "id": "l02-x01", "type": "crossing", "piece": "l02-p05", "at": m, "delay": s },
+//                  { "id": "l01-x01", "type": "trainCrossing", "piece": "l01-p03", "at": m,
+//                    "delay": s },
 //                  { "id": "l03-a01", "type": "aiTrain", "piece": "l03-p05", "at": m,
 //                    "side": 1, "offset": m, "length": m, "speed": m/s },
 //                  { "id": "l02-m09", "type": "destination", "piece": "l02-p08", "at": m,
@@ -27,7 +29,8 @@
 // A crossing stands closed to the train (red lamps) until a trigger point of kind "Gate" wakes
 // it; its road traffic crosses, and "delay" seconds later it opens (green). A computer train
 // waits on its own straight track beside the line until a trigger point of kind
-// "ActivateAITrain" releases it.
+// "ActivateAITrain" releases it. A train crossing has barriers across the rails that are down
+// for its first "delay" seconds of the level (and again when a "Gate" trigger wakes it).
 // A junction stands at the end of its piece: the zone covers "length" metres from "at" to the
 // piece's end, and the line runs on by default onto a dead-end spur (an arc turning away from
 // "direction", then a straight) that ends in a crash point. Pushing the junction lever fully to
@@ -63,7 +66,9 @@ struct PieceDef {
 
 struct MarkerDef {
   std::string id;
-  std::string type;  // "speedLimit", "message", "destination", "junction", "crossing", "trigger", "aiTrain"
+  // "speedLimit", "message", "destination", "junction", "crossing", "trainCrossing", "trigger",
+  // "aiTrain"
+  std::string type;
   std::string piece;
   float at = 0;
   int speedLimit = 0;
@@ -72,7 +77,7 @@ struct MarkerDef {
   float length = 0;        // destination, junction: metres of line the zone covers, from "at" on
   int direction = 1;       // junction: the lever's side that connects the line
   float spurRadius = 120, spurAngle = 10, spurLength = 40;  // junction: the dead end
-  float delay = 8;          // crossing: seconds it stays closed once woken
+  float delay = 8;          // crossing, trainCrossing: seconds it stays closed once woken
   std::string target;       // trigger: the id of the crossing or computer train it wakes
   float offset = 12;        // aiTrain: metres beside the line ("side" in direction: 1 right)
   float speed = 9;          // aiTrain: the speed it runs at once released, m/s

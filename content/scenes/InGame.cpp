@@ -45,6 +45,7 @@
 #include "game/world/AITrainActivator.h"
 #include "game/world/LightBlinker.h"
 #include "game/world/RailWayGate.h"
+#include "game/world/RailWayGateTrain.h"
 #include "game/level/DestinationHandler.h"
 #include "game/level/DriveKeys.h"
 #include "game/level/GameManager.h"
@@ -795,6 +796,43 @@ game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
   return gate;
 }
 
+// A crossing that closes the line itself: its barriers come down across the rails as the level
+// starts and lift `delay` seconds later; while they are down its obstacle is a crash point.
+game::RailWayGateTrain* BuildTrainCrossing(Scene& s, Object* at, const MarkerDef& mk) {
+  auto box = MeshGen::Box();
+  Color white{0.95f, 0.94f, 0.90f, 1}, red{0.80f, 0.12f, 0.10f, 1};
+  auto* gate = at->AddComponent<game::RailWayGateTrain>();
+  gate->delayTime = mk.delay;
+  for (float side : {-1.0f, 1.0f}) {
+    Object* post = s.CreateObject(side < 0 ? "barrierLeft" : "barrierRight", at);
+    post->localPosition = {side * 3.0f, 0, -side * 0.4f};
+    post->SetLocalEulerAngles({0, -side * 90, 0});  // its arm reaches in across the rails
+    AddRenderer(post, MeshGen::Merge({Painted(box, kIron, {0, 0.6f, 0}, {}, {0.3f, 1.2f, 0.3f})}));
+    Object* pivot = s.CreateObject("arm", post);
+    pivot->localPosition = {0, 1.1f, 0};
+    std::vector<Part> arm;
+    for (int i = 0; i < 3; ++i)
+      arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, 0.5f + i * 0.95f}, {}, {0.14f, 0.14f, 0.95f}));
+    AddRenderer(pivot, MeshGen::Faceted(MeshGen::Merge(arm)));
+    auto* anim = post->AddComponent<Animator>();
+    auto* motion = post->AddComponent<BarrierArm>();
+    motion->animator = anim;
+    motion->arm = pivot;
+    motion->raisedDeg = -80;
+    motion->angle = -80;
+    gate->allSupportingAnimator.emplace_back(anim);
+  }
+  Object* obstacle = s.CreateObject("obstacle", at);
+  auto* ob = obstacle->AddComponent<BoxCollider>();
+  ob->isTrigger = true;
+  ob->center = {0, 1.5f, 0};
+  ob->size = {3.2f, 3, 1};
+  obstacle->AddComponent<game::CrashPoint>()->gateTrain = gate;
+  obstacle->SetActive(false);
+  gate->obstacle = obstacle;
+  return gate;
+}
+
 // A computer-driven train parked on its own straight beside the line: a locomotive and two
 // wagons, a signal by its track, released by a trigger point.
 game::AITrainActivator* BuildAITrain(Scene& s, Object* at, const MarkerDef& mk, const SharedMeshes& m,
@@ -933,6 +971,10 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       box->SetEnabled(false);  // the crossing's own obstacle is the volume that counts
       targets[mk.id] = o;
       BuildCrossing(s, o, mk);
+    } else if (mk.type == "trainCrossing") {
+      box->SetEnabled(false);
+      targets[mk.id] = o;
+      BuildTrainCrossing(s, o, mk);
     } else if (mk.type == "aiTrain") {
       box->SetEnabled(false);
       targets[mk.id] = o;

@@ -211,15 +211,15 @@ LevelPages BuildLevelPages(Scene& s) {
   p.OnHome = PageButton(s, card, "OnHome", "HOME", {0, 55}, {300, 70}, palette::kPanelLight);
   p.OnHome->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
 
-  // Loading: a full-screen card with the line's name, running dots and a bar.
+  // Loading: a full-screen card with running dots and a bar.
   Image* load = MakePanel(s, p.canvas, "loadingObj", {}, {0.06f, 0.07f, 0.10f, 1});
   Stretch(load->gameObject);
   Moves(load->gameObject, PageMotion::Kind::Fade)->seconds = 0.2f;
   p.loadingObj = load->gameObject;
-  Text* title2 = MakeText(s, load->gameObject, "title", {{0.5f, 0.5f}, {-20, 60}, {600, 80}}, "LOADING", 56,
+  Text* title2 = MakeText(s, load->gameObject, "title", {{0.5f, 0.5f}, {-40, 60}, {300, 80}}, "LOADING", 56,
                           TextAnchor::MiddleRight, palette::kAccent);
   title2->bold = true;
-  p.loadingText = MakeText(s, load->gameObject, "loadingText", {{0.5f, 0.5f}, {340, 60}, {120, 80}}, "", 56,
+  p.loadingText = MakeText(s, load->gameObject, "loadingText", {{0.5f, 0.5f}, {170, 60}, {120, 80}}, "", 56,
                            TextAnchor::MiddleLeft, palette::kAccent);
   p.loadingText->bold = true;
   Image* barBack2 = MakePanel(s, load->gameObject, "bar", {{0.5f, 0.5f}, {0, -40}, {620, 26}}, {0.16f, 0.17f, 0.21f, 1});

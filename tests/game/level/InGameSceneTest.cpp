@@ -25,6 +25,7 @@
 #include "game/level/TriggerController.h"
 #include "game/world/AITrainActivator.h"
 #include "game/world/RailWayGate.h"
+#include "game/world/RailWayGateTrain.h"
 #include "game/level/MessageSender.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/state/GameData.h"
@@ -313,6 +314,27 @@ TEST_F(InGameSceneTest, LevelTwosCrossingMustBeWaitedFor) {
       EXPECT_TRUE(GameManager::instance->levelFailedPage->ActiveSelf());
     }
   }
+}
+
+// Level 1's train crossing: barriers down across the rails for the first 8 s of the level, then
+// up, well before a train at full throttle gets there.
+TEST_F(InGameSceneTest, LevelOnesTrainCrossingIsClosedForTheFirstSeconds) {
+  Load(1, 140);
+  Run(0.1);
+  auto* gate = At("Levels/Level01/Markers/l01-x01")->GetComponent<game::RailWayGateTrain>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  EXPECT_EQ(gate->obstacle->GetComponent<game::CrashPoint>()->gateTrain.Get(), gate);
+  Throttle()->SetValue(20);
+  Run(7.8);
+  EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  Run(0.2);
+  EXPECT_FALSE(gate->obstacle->ActiveSelf());
+  Input::FeedKey(KeyCode::Right, true);  // the junction on the way
+  Run(20);
+  Input::FeedKey(KeyCode::Right, false);
+  EXPECT_FALSE(GameManager::instance->isPageThere);
+  EXPECT_FALSE(GameManager::instance->_trainCam);
 }
 
 // Level 3's computer train waits beside the line until the player passes its trigger point,

@@ -490,10 +490,10 @@ TEST_F(PagesFixture, ACrashWithNoTrainCameraShowsTheFailurePageAtOnce) {
 
 TEST_F(PagesFixture, RetryAndHomeFromTheFailurePage) {
   struct Case {
-    void (GameManager::*button)();
+    bool home;  // the home button, else retry
     const char* isFrom;
   };
-  for (Case c : {Case{&GameManager::OnRetryFailed, "Com"}, Case{&GameManager::OnHomeLevelFailed, "Menu"}}) {
+  for (Case c : {Case{false, "Com"}, Case{true, "Menu"}}) {
     TearDown();
     SetUp();
     BuildWithPages();
@@ -501,7 +501,8 @@ TEST_F(PagesFixture, RetryAndHomeFromTheFailurePage) {
     gm->LevelFailedByGhost();
     Run(0.2);
     ASSERT_TRUE(failedPage->ActiveSelf());
-    (gm->*c.button)();
+    if (c.home) gm->OnHomeLevelFailed();
+    else gm->OnRetryFailed();
     EXPECT_FALSE(failedPage->GetComponent<Animator>()->GetBool("In"));
     EXPECT_EQ(GameData::IsFrom(), c.isFrom);
     EXPECT_TRUE(LeavesFor("InGame"));
@@ -691,15 +692,13 @@ TEST_F(PagesFixture, RetryFromThePauseReloadsTheLevelAtFullSpeed) {
 
 TEST_F(PagesFixture, TheRatingPanelRatesOrPutsOffThenCarriesOnAsBefore) {
   struct Case {
-    void (GameManager::*button)();
+    bool never;  // the never button, else later
     bool firstCompletion;
     const char* rated;
     bool rewardShown;
   };
-  const Case cases[] = {{&GameManager::OnRateLater, true, "", true},
-                        {&GameManager::OnRateLater, false, "", false},
-                        {&GameManager::OnNeverRate, true, "true", true},
-                        {&GameManager::OnNeverRate, false, "true", false}};
+  const Case cases[] = {{false, true, "", true}, {false, false, "", false}, {true, true, "true", true},
+                        {true, false, "true", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rated << " " << c.firstCompletion);
     TearDown();
@@ -715,7 +714,8 @@ TEST_F(PagesFixture, TheRatingPanelRatesOrPutsOffThenCarriesOnAsBefore) {
     EXPECT_TRUE(In(ratePanel));
     EXPECT_EQ(GameData::isRated(), true);
     Prefs::SetString("IsRated", "");
-    (gm->*c.button)();
+    if (c.never) gm->OnNeverRate();
+    else gm->OnRateLater();
     EXPECT_FALSE(In(ratePanel));
     EXPECT_EQ(Prefs::GetString("IsRated"), c.rated);
     EXPECT_EQ(rewardPanel->ActiveSelf(), c.rewardShown);
