@@ -20,6 +20,7 @@
 #include "app/Automation.h"
 #include "app/Script.h"
 #include "content/Content.h"
+#include "content/frontend/MenuChoice.h"
 #include "engine/backend/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -219,6 +220,7 @@ int Run(const RunOptions& opt) {
   }
 
   content::RegisterAll();
+  content::SetMenuOverride(content::ParseMenuKind(opt.menu));
   std::string scene = opt.scene.empty() ? content::FirstScene() : opt.scene;
   if (!engine::Engine::SceneRegistered(scene)) {
     std::fprintf(stderr, "lanternrail: no scene named \"%s\"; the scenes are: %s\n", scene.c_str(),
@@ -236,7 +238,7 @@ int Run(const RunOptions& opt) {
 
   std::unique_ptr<engine::Platform> platform;
   if (!opt.headless) {
-    platform = content::CreateDesktopPlatform();
+    platform = content::CreateDesktopPlatform(opt.windowWidth, opt.windowHeight);
     if (!platform) std::fprintf(stderr, "lanternrail: no display could be opened; running headless\n");
   }
   if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();

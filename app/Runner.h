@@ -30,6 +30,10 @@ struct RunOptions {
   std::vector<std::string> probes;
   // Times (seconds since the run started) at which the dump's "timeline" records what is up.
   std::vector<double> dumpAt;
+  // Which controller builds the menu scene ("classic" or "pages"); empty: the settings decide.
+  std::string menu;
+  // Window size in pixels (0: the default 1280 x 720).
+  int windowWidth = 0, windowHeight = 0;
 };
 
 // The longest run the command line accepts, in frames: a bit over a year at 60 frames a second,

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
   cli.add_option("--watch", opt.watch, "Print this widget's text whenever it changes (repeatable)");
   cli.add_option("--probe", opt.probes, "Report this object's state and position in the dump (repeatable)");
   cli.add_option("--dump-at", opt.dumpAt, "Record what is up at this time in the dump's timeline (repeatable)");
+  cli.add_option("--menu", opt.menu, "Menu controller: classic or pages (default: the settings file, else pages)")
+      ->check(CLI::IsMember({"classic", "pages"}));
+  std::string windowSize;
+  cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 1280x720)");
   cli.add_flag("--version", version, "Print the version");
   try {
     cli.parse(argc, argv);
@@ -83,6 +87,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     opt.setStrs.emplace_back(k, v);
+  }
+  if (!windowSize.empty()) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(windowSize.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 200 || h < 200 || w > 8192 ||
+        h > 8192) {
+      std::fprintf(stderr, "lanternrail: --window needs WIDTHxHEIGHT between 200 and 8192, got \"%s\"\n",
+                   windowSize.c_str());
+      return 2;
+    }
+    opt.windowWidth = w;
+    opt.windowHeight = h;
   }
   // With a dump on standard output, log lines go only into the dump.
   opt.echoLog = opt.dumpPath != "-";

@@ -6,6 +6,7 @@
 #include "engine/net/Web.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WorldTap.h"
+#include "content/tutorial/Guide.h"
 #include "engine/ui/EventSystem.h"
 #include "game/frontend/SoundBaseOnSlider.h"
 #include "packages/track/TrackSystem.h"
@@ -37,11 +38,14 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterSplash();
+  RegisterMenu();
+  RegisterTutorialGhost();
   RegisterSettingsSandbox();
 }
 
-// Until the splash and menu scenes exist, a plain start drives the saved level.
-std::string FirstScene() { return "InGame"; }
+// A plain start shows the splash, which writes the first-run defaults and opens the menu.
+std::string FirstScene() { return "Splash"; }
 
 void InstallSystems(engine::Engine& eng, bool /*headless*/) {
   eng.AddSystem(std::make_unique<engine::InputSystem>());

@@ -41,8 +41,13 @@ class DesktopPlatform : public engine::Platform {
 
 }  // namespace
 
-std::unique_ptr<engine::Platform> CreateDesktopPlatform() {
-  auto sdl = engine::SdlPlatform::Create();
+std::unique_ptr<engine::Platform> CreateDesktopPlatform(int width, int height) {
+  engine::SdlPlatformOptions options;
+  if (width > 0 && height > 0) {
+    options.width = width;
+    options.height = height;
+  }
+  auto sdl = engine::SdlPlatform::Create(options);
   if (!sdl) return nullptr;
   return std::make_unique<DesktopPlatform>(std::move(sdl));
 }

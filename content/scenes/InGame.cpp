@@ -16,6 +16,8 @@
 #include "content/sounds/Sounds.h"
 #include "content/ui/Pages.h"
 #include "content/ui/Widgets.h"
+#include "content/tutorial/Guide.h"
+#include "content/world/Ghosts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -1037,7 +1039,6 @@ class PlaceOnLine : public Component {
 
 struct Train {
   Object* root = nullptr;
-  Object* zombieSpawner = nullptr;
   track::Cart* cart = nullptr;
   BoxCollider* hull = nullptr;
   std::vector<Ref<Object>> models, wheelSets;
@@ -1120,9 +1121,6 @@ Train BuildTrain(Scene& s) {
     t.wheelAnims.emplace_back(anim);
   }
 
-  // The ghost spawner rides with the train; the carriage panel starts it by message when it
-  // closes.
-  t.zombieSpawner = s.CreateObject("zombieSpawner", t.root);
   t.root->AddComponent<PlaceOnLine>()->cart = t.cart;
 
   // The train camera rides on a rig the crash sequence can leave behind at the wreck.
@@ -1415,7 +1413,6 @@ void BuildInGame(Scene& s) {
   attach->priceCarriageText = panel.priceCarriageText;
   attach->addSprite = panel.addSprite->gameObject;
   attach->buySprite = panel.buySprite->gameObject;
-  attach->zombieSpawner = train.zombieSpawner;
   panel.addSprite->onClick.AddListener(attach, &game::AttachCarriage::OnAddCarraige);
   panel.buySprite->onClick.AddListener(attach, &game::AttachCarriage::BuyCarriage);
   panel.OnNext->onClick.AddListener(attach, &game::AttachCarriage::OnNext);
@@ -1444,6 +1441,11 @@ void BuildInGame(Scene& s) {
   sc->allWheelAnim = train.wheelAnims;
   sc->carts.assign(kLocomotiveCount + 1, Ref<track::Cart>(train.cart));
   sc->carts[0] = nullptr;
+
+  AddGhostsToInGame(s);
+  AddGuideToInGame(s);
+  // The ghost spawner rides with the train; closing the carriage panel starts it by message.
+  attach->zombieSpawner = s.FindByPath("Train/Ghosts/zombieSpawner");
 }
 
 void BuildCrashSource(Object& o) {

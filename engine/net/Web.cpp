@@ -69,16 +69,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   size_t n = size * count;
   std::string line(data, n);
   // Every response in a redirect chain starts with a status line; keep the last one's phrase.
-  if (line.rfind("HTTP/", 0) == 0) {
-    t->reason.clear();
-    size_t first = line.find(' ');
-    size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-    if (second != std::string::npos) {
-      t->reason = line.substr(second + 1);
-      while (!t->reason.empty() && (t->reason.back() == '\r' || t->reason.back() == '\n'))
-        t->reason.pop_back();
-    }
-  }
+  if (line.rfind("HTTP/", 0) == 0) t->reason = Web::StatusReason(line);
   return n;
 }
 
@@ -345,6 +336,15 @@ void Web::SetLimits(size_t maxBytes, long connectTimeoutMs, long transferTimeout
 }
 
 void Web::ResetLimits() { S().limits = Limits{}; }
+
+std::string Web::StatusReason(const std::string& statusLine) {
+  size_t first = statusLine.find(' ');
+  size_t second = first == std::string::npos ? first : statusLine.find(' ', first + 1);
+  if (second == std::string::npos) return {};
+  std::string reason = statusLine.substr(second + 1);
+  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n')) reason.pop_back();
+  return reason;
+}
 
 std::string Web::EncodeForm(const Fields& fields) {
   static const char* kHex = "0123456789ABCDEF";

@@ -74,6 +74,11 @@ class Web {
   // The form body PostForm sends: each byte outside RFC 3986's unreserved set as %XX.
   static std::string EncodeForm(const Fields& fields);
 
+  // The reason phrase of an HTTP status line ("HTTP/1.1 404 Not Found" gives "Not Found"), with
+  // the line ending removed; empty when the line has no phrase. Header bytes come from any server,
+  // so this takes whatever arrives.
+  static std::string StatusReason(const std::string& statusLine);
+
  private:
   static std::shared_ptr<WebRequest> Launch(const std::string& url, bool post, std::string body);
 };

@@ -239,25 +239,22 @@ TEST_F(InGameE2ETest, PausingStopsTheLevelClockForExactlyThePause) {
   EXPECT_EQ(u["texts"][timer]["text"], "2:40");
 }
 
-// Pause, then home: the loading page comes up, and the level is loaded again (there is no menu
-// scene in the build yet) with the return marker set for the menu.
+// Pause, then home: the loading page comes up, then the menu loads with the return marker set
+// for it.
 TEST_F(InGameE2ETest, PauseThenHomeLeavesThroughTheLoadingPage) {
   fs::path script = dir / "home.script";
   std::ofstream(script) << "at 4 key Escape\nat 5 tap OnHome\n";
   RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
                             "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
                             "--script", script.string(), "--seconds", "11", "--dump-at", "7",
-                            "--dump-at", "10.8", "--dump", "-"});
+                            "--dump", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.out;
   nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
   ASSERT_FALSE(dump.is_discarded());
   const auto& loading = dump["timeline"][0]["active"];
   EXPECT_NE(std::find(loading.begin(), loading.end(), "PageCanvas/loadingObj"), loading.end());
-  // A fresh level: the carriage panel of level 2 is up again and nothing else.
-  const auto& fresh = dump["timeline"][1]["active"];
-  EXPECT_EQ(std::find(fresh.begin(), fresh.end(), "PageCanvas/loadingObj"), fresh.end());
-  EXPECT_NE(std::find(fresh.begin(), fresh.end(), "PanelCanvas/carriagePanel"), fresh.end());
-  EXPECT_EQ(dump["store"]["IsFrom"], "Com");  // set to "Menu" on leaving, then "Com" by the new level
+  EXPECT_EQ(dump["scene"], "Menu");
+  EXPECT_EQ(dump["store"]["IsFrom"], "Menu");
 }
 
 }  // namespace

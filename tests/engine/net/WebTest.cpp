@@ -149,6 +149,18 @@ TEST_F(WebTest, EncodeFormEscapesEverythingButUnreserved) {
   EXPECT_EQ(Web::EncodeForm({}), "");
 }
 
+TEST_F(WebTest, StatusReasonIsThePhraseWithoutTheLineEnding) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HTTP/1.1 404 Not Found\r\n", "Not Found"},
+      {"HTTP/1.1 200 OK\n", "OK"},
+      {"HTTP/2 204\r\n", ""},
+      {"HTTP/1.0 500 \r\n", ""},
+      {"HTTP/1.1", ""},
+      {"", ""},
+  };
+  for (const auto& [line, reason] : cases) EXPECT_EQ(Web::StatusReason(line), reason) << line;
+}
+
 TEST_F(WebTest, DownloadDeliversExactBytesAndFollowsHttpRedirects) {
   for (const char* path : {"/bytes", "/to-bytes"}) {
     SCOPED_TRACE(path);
