@@ -238,7 +238,7 @@ int Run(const RunOptions& opt) {
 
   std::unique_ptr<engine::Platform> platform;
   if (!opt.headless) {
-    platform = content::CreateDesktopPlatform(opt.windowWidth, opt.windowHeight);
+    platform = content::CreateDesktopPlatform(opt.fps, opt.windowWidth, opt.windowHeight);
     if (!platform) std::fprintf(stderr, "lanternrail: no display could be opened; running headless\n");
   }
   if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();
@@ -321,6 +321,11 @@ int Run(const RunOptions& opt) {
         ++nextSnapshot;
       }
       platform->Present();
+      if (opt.exitAfterFirstFrame) {
+        std::printf("first frame\n");
+        std::fflush(stdout);
+        break;
+      }
       if (!shotTaken && runTime + 1e-9 >= opt.screenshotAt) {
         shotTaken = true;
         if (!platform->Screenshot(opt.screenshotPath)) {

@@ -34,6 +34,10 @@ struct RunOptions {
   std::string menu;
   // Window size in pixels (0: the default 1280 x 720).
   int windowWidth = 0, windowHeight = 0;
+  // Frames per second of a window without vsync; 0 for no cap.
+  int fps = 60;
+  // Ends the run once the first frame is on screen (after its swap), printing "first frame".
+  bool exitAfterFirstFrame = false;
 };
 
 // The longest run the command line accepts, in frames: a bit over a year at 60 frames a second,

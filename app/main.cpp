@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"classic", "pages"}));
   std::string windowSize;
   cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 1280x720)");
+  cli.add_option("--fps", opt.fps, "Frame cap of a window without vsync (default 60, 0 for none)")
+      ->check(CLI::Range(0, 1000));
+  cli.add_flag("--exit-after-first-frame", opt.exitAfterFirstFrame,
+               "End the run once the first frame is drawn (start-up timing)");
   cli.add_flag("--version", version, "Print the version");
   try {
     cli.parse(argc, argv);

@@ -1,6 +1,8 @@
 // Physics step cost. Goals: one engine physics step (scene sync, Bullet step, write-back,
-// contact gathering and callbacks) at most 1 ms with 500 active bodies on one core; trigger
-// callbacks scale close to linearly, at most 12x the cost for 10x the overlapping pairs.
+// contact gathering and callbacks) at most 0.5 ms with 500 active bodies on one core; trigger
+// callbacks scale close to linearly, at most 12x the cost for 10x the overlapping pairs; and a
+// line laid out as the levels are (static colliders and triggers nested two or three levels deep
+// under their pieces) costs per step what its moving bodies cost, however long it is.
 //
 // Bodies fly about in a closed room without gravity and with fully elastic walls, so they keep
 // moving, keep colliding and never fall asleep: every step is a busy one.
@@ -111,6 +113,52 @@ void BM_TriggerDispatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TriggerDispatch)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A line as the levels lay it out: n pieces in a row, each with a static box two levels down
+// (piece / marker / solid) and a static trigger three levels down (piece / marker / zone /
+// volume), and a handful of carts riding along the line as kinematic bodies. Nothing static
+// moves, so the step should cost the same at 100 pieces as at 1,600.
+void BM_StaticLine(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine eng;
+  auto* world = eng.AddSystem(std::make_unique<PhysicsWorld>());
+  Object* line = eng.CreateObject("line");
+  for (int i = 0; i < n; ++i) {
+    Object* piece = eng.CreateObject("piece", line);
+    piece->localPosition = {0, 0, i * 20.0f};
+    piece->localRotation = Quat::Euler(0, (i % 7) * 2.0f, 0);
+    Object* marker = eng.CreateObject("marker", piece);
+    marker->localPosition = {3, 0, 5};
+    Object* solid = eng.CreateObject("solid", marker);
+    solid->AddComponent<BoxCollider>()->size = {0.3f, 2.5f, 0.3f};
+    Object* zone = eng.CreateObject("zone", marker);
+    zone->localPosition = {-3, 0, 0};
+    Object* volume = eng.CreateObject("volume", zone);
+    auto* t = volume->AddComponent<BoxCollider>();
+    t->size = {4, 4, 8};
+    t->isTrigger = true;
+  }
+  std::vector<Object*> carts;
+  for (int c = 0; c < 6; ++c) {
+    Object* cart = eng.CreateObject("cart");
+    cart->localPosition = {0, 1, c * 12.0f};
+    cart->AddComponent<BoxCollider>()->size = {2.4f, 2.4f, 9};
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    carts.push_back(cart);
+  }
+  world->FixedStep(0.02);
+  for (auto _ : state) {
+    for (Object* cart : carts) {
+      Vec3 p = cart->localPosition;
+      p.z = p.z + 0.5f > n * 20.0f ? 0 : p.z + 0.5f;  // 25 m/s along the line, round again
+      cart->localPosition = p;
+    }
+    world->FixedStep(0.02);
+  }
+  state.counters["pieces"] = n;
+  state.counters["static_colliders"] = 2.0 * n;
+}
+BENCHMARK(BM_StaticLine)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/sounds/Sounds.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -47,7 +49,10 @@ void RegisterAll() {
 // A plain start shows the splash, which writes the first-run defaults and opens the menu.
 std::string FirstScene() { return "Splash"; }
 
-void InstallSystems(engine::Engine& eng, bool /*headless*/) {
+void InstallSystems(engine::Engine& eng, bool headless) {
+  // A run that draws nothing plays nothing either: its sounds are stand-ins with the real
+  // lengths, and the synthesis (a quarter of a second of start-up) never happens.
+  SetSoundsSilent(headless);
   eng.AddSystem(std::make_unique<engine::InputSystem>());
   eng.AddSystem(std::make_unique<engine::EventSystem>());
   // Taps that hit no widget go into the world: a ray from the main camera.

@@ -17,9 +17,10 @@ void RegisterAll();
 std::string FirstScene();
 // Input, pointer routing, audio, physics, track, tweens, web replies.
 void InstallSystems(engine::Engine& eng, bool headless);
-// The windowed desktop platform, or null where no display can be opened. A size of 0 keeps the
-// default window size.
-std::unique_ptr<engine::Platform> CreateDesktopPlatform(int width = 0, int height = 0);
+// The windowed desktop platform, or null where no display can be opened. fpsCap paces frames
+// where there is no vsync (0: no cap). A size of 0 keeps the default window size.
+std::unique_ptr<engine::Platform> CreateDesktopPlatform(int fpsCap = 60, int width = 0,
+                                                        int height = 0);
 
 void RegisterSandbox();
 void RegisterTrackSandbox();

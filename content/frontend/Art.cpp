@@ -148,7 +148,7 @@ void PaintText(Canvas2D& c, const std::string& text, int px, bool bold, float cx
             if (u < 0 || u > 1 || v < 0 || v > 1) continue;
             int tx = std::clamp(static_cast<int>((q.u0 + (q.u1 - q.u0) * u) * at.width), 0, at.width - 1);
             int ty = std::clamp(static_cast<int>((q.v0 + (q.v1 - q.v0) * v) * at.height), 0, at.height - 1);
-            best = std::max(best, at.Pixel(tx, ty)[3] / 255.0f);
+            best = std::max(best, at.Alpha(tx, ty) / 255.0f);
           }
         c.Put(x, y, col, best);
       }

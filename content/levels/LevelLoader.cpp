@@ -455,7 +455,17 @@ LevelLoadResult LoadLevelFile(const std::string& path) {
   return ParseLevel(ss.str(), path);
 }
 
+namespace {
+std::string& LevelDirectory() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+void SetLevelDirectory(const std::string& dir) { LevelDirectory() = dir; }
+
 std::string LevelFilePath(int level) {
+  if (!LevelDirectory().empty()) return fmt::format("{}/level{:02d}.json", LevelDirectory(), level);
   return fmt::format("{}/levels/level{:02d}.json", LR_CONTENT_DIR, level);
 }
 

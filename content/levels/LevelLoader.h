@@ -112,6 +112,9 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file);
 LevelLoadResult LoadLevelFile(const std::string& path);
 // The file of level n under the content folder: levels/level02.json.
 std::string LevelFilePath(int level);
+// Reads the level files from another folder (its level02.json, ...); "" goes back to the
+// content folder. Lines already read from another file are read again when next asked for.
+void SetLevelDirectory(const std::string& dir);
 
 // A point and heading at `distance` metres along a piece's path (clamped to the piece).
 engine::Vec3 PointAlong(const PieceDef& piece, float distance, float* heading = nullptr);

@@ -31,6 +31,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -79,6 +80,11 @@ constexpr float kCarriageSpacing = 7.7f;
 constexpr float kLocoModelForward = 0.75f;
 // Wheel centres sit on the rail heads (standard gauge, 1.435 m between the rails).
 constexpr float kWheelX = 1.435f / 2;
+// The level's haze (squared exponential, density 0.0035) leaves under 0.2 % of a surface
+// showing past this distance: what lies beyond is not drawn at all.
+constexpr float kHazeDistance = 720;
+// Ties are a few pixels tall past this; the ballast under them reads the same from there on.
+constexpr float kTieDistance = 160;
 
 // ---- level lines ----
 
@@ -86,9 +92,13 @@ constexpr float kWheelX = 1.435f / 2;
 // straight, so the level still plays and the log says what to fix.
 const LevelLine& Line(int level) {
   static std::array<std::optional<LevelLine>, kLevelCount> cache;
+  static std::array<std::string, kLevelCount> readFrom;
   auto& slot = cache[level];
+  std::string path = LevelFilePath(level);
+  if (readFrom[level] != path) slot.reset();
   if (!slot) {
-    LevelLoadResult r = LoadLevelFile(LevelFilePath(level));
+    readFrom[level] = path;
+    LevelLoadResult r = LoadLevelFile(path);
     if (r.ok && r.line.level != level) {
       r.ok = false;
       r.error = fmt::format("{}: /level: says {}, but the file is level {}", LevelFilePath(level),
@@ -430,11 +440,18 @@ void LevelScenery::Awake() {
   Object* ground = CreateObject("Ground", gameObject);
   float w = hi.x - lo.x + 900, d = hi.z - lo.z + 900;
   ground->localPosition = {(lo.x + hi.x) / 2, groundY, (lo.z + hi.z) / 2};
-  AddRenderer(ground, MeshGen::Plane(w, d, 8), {0.36f, 0.52f, 0.27f, 1});
-  // What falls off the line at a crash lands on the ground.
+  // A run that draws nothing gets the ground as a marker of the level's extent and nothing else:
+  // the rest of the scenery is only ever looked at.
+  bool drawn = Renderer::Find() != nullptr;
+  // Cells of about 60 m: the haze is shaded per corner (its error across a cell stays under a few
+  // percent), and the drawing culls the ground by cell.
+  int cells = drawn ? std::clamp(static_cast<int>(std::max(w, d) / 60), 8, 64) : 1;
+  AddRenderer(ground, MeshGen::Plane(w, d, cells), {0.36f, 0.52f, 0.27f, 1});
+  // What falls off the line at a crash lands on the ground, drawn or not.
   auto* earth = ground->AddComponent<BoxCollider>();
   earth->center = {0, -0.5f, 0};
   earth->size = {w, 1, d};
+  if (!drawn) return;
   BuildEmbankment(line, groundY);
   for (const LaidLine& sp : spurLines)
     if (sp.points.size() >= 2) BuildEmbankment(sp, groundY);
@@ -477,7 +494,7 @@ void LevelScenery::BuildEmbankment(const LaidLine& line, float groundY) {
     }
   }
   mesh->RecalculateBounds();
-  AddRenderer(CreateObject("Embankment", gameObject), mesh);
+  AddRenderer(CreateObject("Embankment", gameObject), mesh)->drawDistance = kHazeDistance;
 }
 
 void LevelScenery::BuildTrees(const LaidLine& line, float groundY) {
@@ -504,7 +521,8 @@ void LevelScenery::BuildTrees(const LaidLine& line, float groundY) {
     }
   }
   if (parts.empty()) return;
-  AddRenderer(CreateObject("Trees", gameObject), MeshGen::Faceted(MeshGen::Merge(parts)));
+  AddRenderer(CreateObject("Trees", gameObject), MeshGen::Faceted(MeshGen::Merge(parts)))->drawDistance =
+      kHazeDistance;
 }
 
 void LevelScenery::BuildLanterns(const LaidLine& line, float groundY) {
@@ -523,8 +541,9 @@ void LevelScenery::BuildLanterns(const LaidLine& line, float groundY) {
                             {0, heading, 0}, {0.3f, 0.42f, 0.3f}));
   }
   if (posts.empty()) return;
-  AddRenderer(CreateObject("LanternPosts", gameObject), MeshGen::Merge(posts));
+  AddRenderer(CreateObject("LanternPosts", gameObject), MeshGen::Merge(posts))->drawDistance = kHazeDistance;
   MeshRenderer* glow = AddRenderer(CreateObject("Lanterns", gameObject), MeshGen::Merge(lamps));
+  glow->drawDistance = kHazeDistance;
   glow->material.emission = {0.95f, 0.70f, 0.35f, 1};
 }
 
@@ -895,6 +914,7 @@ game::AITrainActivator* BuildAITrain(Scene& s, Object* at, const MarkerDef& mk, 
 
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
   const LevelLine& line = Line(n);
+  bool drawn = Renderer::Find() != nullptr;
   Object* root = s.CreateObject(fmt::format("Level{:02d}", n), levels);
   root->SetActive(false);
   Object* trackRoot = s.CreateObject("Track", root);
@@ -906,12 +926,16 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
     auto* tp = po->AddComponent<track::TrackPiece>();
     tp->shape = track::TrackShape::Straight;
     tp->length = kLeadIn;
-    tp->SetRailMesh(m.rail);
-    tp->SetTieMesh(m.tie);
+    if (drawn) {
+      tp->SetRailMesh(m.rail);
+      tp->SetTieMesh(m.tie);
+    }
     po->SetPosition(line.startPosition - AheadOf(line.startHeading) * kLeadIn);
     po->SetRotation(Quat::Euler(0, line.startHeading, 0));
-    AddRenderer(s.CreateObject("rails", po), tp->generatedRails);
-    AddRenderer(s.CreateObject("ties", po), tp->generatedTies);
+    if (drawn) {
+      AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
+      AddRenderer(s.CreateObject("ties", po), tp->generatedTies)->drawDistance = kTieDistance;
+    }
     first = prev = tp;
     pieces.push_back(tp);
   }
@@ -934,11 +958,17 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
         tp->controlPoints = def.controlPoints;
         break;
     }
-    tp->SetRailMesh(m.rail);
-    tp->SetTieMesh(m.tie);
+    // Rails and ties are only for the eye; the carts ride the line itself.
+    if (drawn) {
+      tp->SetRailMesh(m.rail);
+      tp->SetTieMesh(m.tie);
+    }
     tp->AttachAfter(prev);
-    AddRenderer(s.CreateObject("rails", po), tp->generatedRails);
-    AddRenderer(s.CreateObject("ties", po), tp->generatedTies);
+    // Both are cut into stretches when drawn, so only what is in view and near enough costs.
+    if (drawn) {
+      AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
+      AddRenderer(s.CreateObject("ties", po), tp->generatedTies)->drawDistance = kTieDistance;
+    }
     prev = tp;
     pieces.push_back(tp);
   }

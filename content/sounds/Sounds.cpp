@@ -4,6 +4,12 @@
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "content/sounds/Music.h"
 #include "content/sounds/Synth.h"
@@ -398,16 +404,111 @@ struct Recipe {
   const char* name;
   bool loop;
   std::shared_ptr<engine::AudioClip> (*make)();
+  // Frames and channels of what make() builds, for silent stand-ins (a test keeps them true).
+  int frames;
+  int channels;
 };
 
 const Recipe kRecipes[] = {
-    {"engine", true, MakeEngine},     {"horn", false, MakeHorn},
-    {"hornloop", true, MakeHornLoop}, {"click", false, MakeClick},
-    {"crash", false, MakeCrash},      {"coin", false, MakeCoin},
-    {"typing", false, MakeTyping},    {"chirp", false, MakeChirp},
-    {"jingle", false, MakeJingle},    {"chatter", true, MakeChatter},
-    {"music", true, MakeMusicLoop},   {"lower", false, MakeLower},
+    {"engine", true, MakeEngine, 88200, 1},     {"horn", false, MakeHorn, 66150, 1},
+    {"hornloop", true, MakeHornLoop, 44100, 1}, {"click", false, MakeClick, 1985, 1},
+    {"crash", false, MakeCrash, 97020, 1},      {"coin", false, MakeCoin, 33075, 1},
+    {"typing", false, MakeTyping, 1544, 1},    {"chirp", false, MakeChirp, 14994, 1},
+    {"jingle", false, MakeJingle, 79380, 1},    {"chatter", true, MakeChatter, 132300, 1},
+    {"music", true, MakeMusicLoop, 1058400, 2},   {"lower", false, MakeLower, 14112, 1},
 };
+
+bool gSilent = false;
+std::mutex gCacheMutex;
+std::string gCacheDir;
+
+// Identifies the program that makes the sounds: any rebuild changes its size or time.
+uint64_t ProgramHash() {
+  static const uint64_t hash = [] {
+    struct stat st {};
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) {
+      for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (i * 8)) & 0xff;
+        h *= 1099511628211ull;
+      }
+    };
+    if (stat("/proc/self/exe", &st) == 0) {
+      mix(static_cast<uint64_t>(st.st_size));
+      mix(static_cast<uint64_t>(st.st_mtim.tv_sec));
+      mix(static_cast<uint64_t>(st.st_mtim.tv_nsec));
+    }
+    return h;
+  }();
+  return hash;
+}
+
+std::string CachePath(const std::string& dir, const Recipe& r) {
+  char hex[17];
+  uint64_t h = ProgramHash() ^ (static_cast<uint64_t>(r.frames) * 31 + static_cast<uint64_t>(r.channels));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return dir + "/" + r.name + "-" + hex + ".pcm";
+}
+
+std::shared_ptr<engine::AudioClip> LoadCached(const std::string& dir, const Recipe& r) {
+  std::ifstream f(CachePath(dir, r), std::ios::binary);
+  if (!f) return nullptr;
+  auto c = std::make_shared<engine::AudioClip>();
+  c->name = r.name;
+  c->sampleRate = kRate;
+  c->channels = r.channels;
+  size_t want = static_cast<size_t>(r.frames) * static_cast<size_t>(r.channels);
+  c->samples.resize(want);
+  f.read(reinterpret_cast<char*>(c->samples.data()), static_cast<std::streamsize>(want * sizeof(int16_t)));
+  // A short or overlong file is a broken cache entry, not a sound.
+  if (static_cast<size_t>(f.gcount()) != want * sizeof(int16_t) || f.peek() != std::char_traits<char>::eof())
+    return nullptr;
+  return c;
+}
+
+void StoreCached(const std::string& dir, const Recipe& r, const engine::AudioClip& c) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string path = CachePath(dir, r);
+  // Entries of earlier builds are dropped; they can never be read again.
+  std::string prefix = std::string(r.name) + "-";
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(prefix, 0) == 0 && n.size() == prefix.size() + 20 && e.path().string() != path)
+      std::filesystem::remove(e.path(), ec);
+  }
+  // Written aside and renamed, so a reader never sees half a file.
+  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(c.samples.data()),
+            static_cast<std::streamsize>(c.samples.size() * sizeof(int16_t)));
+    if (!f) {
+      engine::Log("AUDIO: [" + std::string(r.name) + "] cannot write the sound cache " + tmp);
+      f.close();
+      std::filesystem::remove(tmp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
+
+std::shared_ptr<engine::AudioClip> Make(const Recipe& r) {
+  std::string dir;
+  {
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    dir = gCacheDir;
+  }
+  if (dir.empty()) return r.make();
+  if (auto cached = LoadCached(dir, r)) return cached;
+  auto made = r.make();
+  // Only a clip of the size the table promises is worth keeping.
+  if (made && made->channels == r.channels &&
+      made->samples.size() == static_cast<size_t>(r.frames) * static_cast<size_t>(r.channels))
+    StoreCached(dir, r, *made);
+  return made;
+}
 
 const Recipe* Find(const std::string& name) {
   for (const Recipe& r : kRecipes) {
@@ -436,13 +537,44 @@ std::shared_ptr<const engine::AudioClip> Sound(const std::string& name) {
     engine::Log("AUDIO: [" + name + "] no such sound");
     return nullptr;
   }
+  if (gSilent) {
+    static Slot silent[std::size(kRecipes)];
+    Slot& slot = silent[recipe - kRecipes];
+    std::call_once(slot.once, [&] {
+      auto c = std::make_shared<engine::AudioClip>();
+      c->name = recipe->name;
+      c->sampleRate = kRate;
+      c->channels = recipe->channels;
+      c->silentLength = static_cast<double>(recipe->frames) / kRate;
+      slot.clip = c;
+    });
+    return slot.clip;
+  }
   Slot& slot = slots[recipe - kRecipes];
-  std::call_once(slot.once, [&] { slot.clip = recipe->make(); });
+  std::call_once(slot.once, [&] { slot.clip = Make(*recipe); });
   return slot.clip;
 }
 
+void SetSoundCacheDirectory(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(gCacheMutex);
+  gCacheDir = dir;
+}
+
+std::string DefaultSoundCacheDirectory() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/lanternrail/sounds";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/lanternrail/sounds";
+  return "";
+}
+
+void SetSoundsSilent(bool silent) { gSilent = silent; }
+bool SoundsSilent() { return gSilent; }
+
 std::future<void> PrepareSoundsAsync() {
+  // The music first: it is the longest to make and the first clip a level asks for.
   return std::async(std::launch::async, [] {
+    Sound("music");
     for (const Recipe& r : kRecipes) Sound(r.name);
   });
 }

@@ -16,6 +16,18 @@ namespace content {
 // log line and nullptr (which every audio call accepts as "nothing to play").
 std::shared_ptr<const engine::AudioClip> Sound(const std::string& name);
 
+// A run that will never play a sound (headless) asks for silent stand-ins: clips with the
+// name, format and length of the real ones and no samples, so nothing is synthesised.
+void SetSoundsSilent(bool silent);
+bool SoundsSilent();
+
+// Where made clips are kept between runs (empty: nowhere). A clip is stored under its name
+// and a hash of the program that made it, so a rebuilt game makes its sounds afresh; a file of
+// the wrong size is ignored and replaced.
+void SetSoundCacheDirectory(const std::string& dir);
+// $XDG_CACHE_HOME/lanternrail/sounds, else ~/.cache/lanternrail/sounds ("" without a home).
+std::string DefaultSoundCacheDirectory();
+
 // Builds every clip on a worker thread (the music takes a few hundred milliseconds; the splash
 // screen is a good time). Sound() may be called meanwhile from the main thread: it waits only if
 // it asks for the very clip the worker is building. Keep the future until it is ready (dropping

@@ -20,7 +20,8 @@ float Clamp01f(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 AudioBackend::~AudioBackend() = default;
 
 VoiceId NullAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
-  if (!clip || clip->FrameCount() == 0) return kNoVoice;
+  // A silent stand-in (no samples, a length) plays as the sound it stands for would.
+  if (!clip || clip->Length() <= 0) return kNoVoice;
   if (history_.size() >= kHistoryLimit) history_.erase(history_.begin());
   history_.push_back(clip->name);
   VoiceId id = nextId_++;

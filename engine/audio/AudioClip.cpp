@@ -7,6 +7,7 @@ size_t AudioClip::FrameCount() const {
 }
 
 double AudioClip::Length() const {
+  if (samples.empty() && silentLength > 0) return silentLength;
   if (sampleRate <= 0) return 0.0;
   return static_cast<double>(FrameCount()) / sampleRate;
 }

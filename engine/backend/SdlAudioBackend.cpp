@@ -102,6 +102,20 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
   size_t srcBytes = frames * static_cast<size_t>(clip->channels) * sizeof(int16_t);
   Converted entry;
   entry.clip = clip;
+  if (!cvt.needed && srcBytes > 0) {
+    // Already in the device's format: the chunk reads the clip's own samples (the entry holds
+    // the clip), instead of a copy of them (the music alone is megabytes).
+    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data())),
+                                    static_cast<Uint32>(srcBytes));
+    if (!entry.chunk) {
+      Log("AUDIO: [" + clip->name + "] cannot make a mixer chunk (" + std::string(Mix_GetError()) + ")");
+      return nullptr;
+    }
+    if (chunks_.size() >= kChunkCacheSoftLimit) DropUnusedChunks();
+    Mix_Chunk* made = entry.chunk;
+    chunks_.emplace(clip.get(), std::move(entry));
+    return made;
+  }
   entry.pcm.resize(srcBytes * static_cast<size_t>(cvt.len_mult));
   std::memcpy(entry.pcm.data(), clip->samples.data(), srcBytes);
   cvt.len = static_cast<int>(srcBytes);
@@ -111,6 +125,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     return nullptr;
   }
   entry.pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : srcBytes);
+  entry.pcm.shrink_to_fit();  // the conversion needed room for its worst case only
   if (entry.pcm.empty()) return nullptr;
   entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
   if (!entry.chunk) {

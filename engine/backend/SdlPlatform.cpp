@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -137,6 +140,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
     Log(std::string("PLATFORM: [SDL] no vsync: ") + SDL_GetError());
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  // The offscreen driver accepts a swap interval and then never waits on it.
+  p->vsyncActive_ = options.vsync && SDL_GL_GetSwapInterval() != 0 &&
+                    std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
+  p->fpsCap_ = std::max(0, options.fpsCap);
   auto str = [](GLenum e) {
     const GLubyte* s = gl.GetString(e);
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
@@ -148,6 +155,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
 
 SdlPlatform::~SdlPlatform() {
   if (context_) {
+    if (fence_ && gl.DeleteSync) gl.DeleteSync(static_cast<GLsync>(fence_));
     // Whatever still holds GL names (a renderer outliving us) must not call into a dead context.
     UnloadGl();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -299,7 +307,26 @@ void SdlPlatform::Present() {
   if (Input::GetKeyDown(KeyCode::F11)) SetFullscreen(!fullscreen_);
   if (Input::GetKeyDown(KeyCode::F1) && Engine::HasCurrent())
     if (Renderer* r = CurrentRenderer(Engine::Current())) r->ToggleHelp();
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  PaceFrame();
+}
+
+void SdlPlatform::PaceFrame() {
+  // At most one frame in flight behind the one just handed over.
+  if (fence_) {
+    gl.ClientWaitSync(static_cast<GLsync>(fence_), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    gl.DeleteSync(static_cast<GLsync>(fence_));
+  }
+  fence_ = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (vsyncActive_ || fpsCap_ <= 0) return;
+  uint64_t period = 1000000000ull / static_cast<uint64_t>(fpsCap_);
+  uint64_t now = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+  if (nextFrameNs_ == 0 || now > nextFrameNs_ + period) nextFrameNs_ = now;  // late: no catching up
+  nextFrameNs_ += period;
+  if (nextFrameNs_ > now) std::this_thread::sleep_for(std::chrono::nanoseconds(nextFrameNs_ - now));
 }
 
 bool SdlPlatform::Screenshot(const std::string& path) {

@@ -27,6 +27,9 @@ struct SdlPlatformOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool hidden = false;  // no window on screen (tests); the offscreen driver never shows one
+  // Frames per second when there is no vsync to wait on (the offscreen driver never has one);
+  // 0 draws as fast as it can.
+  int fpsCap = 60;
 };
 
 class SdlPlatform : public Platform {
@@ -64,7 +67,15 @@ class SdlPlatform : public Platform {
   void UpdateScreenSize(Engine& eng);
   int FingerSlot(int64_t sdlFinger, bool allocate);
 
+  // Without this the drawing thread could run ahead of a software GL by any number of frames,
+  // each holding its buffers: the previous frame's fence is waited on before the next swap.
+  void PaceFrame();
+
   SDL_Window* window_ = nullptr;
+  void* fence_ = nullptr;
+  bool vsyncActive_ = false;
+  int fpsCap_ = 60;
+  uint64_t nextFrameNs_ = 0;
   void* context_ = nullptr;
   bool fullscreen_ = false;
   bool gles_ = false;

@@ -11,32 +11,66 @@ Object::Object(std::string n) : name(std::move(n)) {}
 
 Object::~Object() = default;
 
-Mat4 Object::LocalToWorld() const {
+namespace {
+// One counter for every object, so a stamp never repeats, even across a re-parenting.
+uint64_t gTransformStamp = 0;
+// The current read-only pass (0: none open) and how deeply passes are nested.
+uint64_t gPass = 0, gPassCounter = 0;
+int gPassDepth = 0;
+bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
+Object::TransformReadPass::TransformReadPass() {
+  if (gPassDepth++ == 0) gPass = ++gPassCounter;
+}
+
+Object::TransformReadPass::~TransformReadPass() {
+  if (--gPassDepth == 0) gPass = 0;
+}
+
+const Object::WorldCache& Object::World() const {
+  WorldCache& c = world_;
+  if (gPass != 0 && c.pass == gPass && c.stamp != 0) return c;
+  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  uint64_t upStamp = up ? up->stamp : 0;
+  c.pass = gPass;
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.position == localPosition &&
+      Same(c.rotation, localRotation) && c.scale == localScale)
+    return c;
+  c.position = localPosition;
+  c.rotation = localRotation;
+  c.scale = localScale;
+  c.parent = parent_;
+  c.parentStamp = upStamp;
   Mat4 m = Mat4::TRS(localPosition, localRotation, localScale);
-  return parent_ ? parent_->LocalToWorld() * m : m;
+  if (up) {
+    c.matrix = up->matrix * m;
+    c.worldRotation = (up->worldRotation * localRotation).Normalized();
+    c.lossyScale = localScale * up->lossyScale;
+  } else {
+    c.matrix = m;
+    c.worldRotation = localRotation;
+    c.lossyScale = localScale;
+  }
+  c.stamp = ++gTransformStamp;
+  return c;
 }
 
 Vec3 Object::Position() const {
-  return parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition) : localPosition;
+  return parent_ ? parent_->World().matrix.MultiplyPoint(localPosition) : localPosition;
 }
 
 void Object::SetPosition(Vec3 p) {
-  localPosition = parent_ ? parent_->LocalToWorld().Inverse().MultiplyPoint(p) : p;
+  localPosition = parent_ ? parent_->World().matrix.Inverse().MultiplyPoint(p) : p;
 }
 
-Quat Object::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation;
-}
+Quat Object::Rotation() const { return parent_ ? World().worldRotation : localRotation; }
 
 void Object::SetRotation(Quat q) {
   localRotation = parent_ ? (parent_->Rotation().Conjugate() * q).Normalized() : q.Normalized();
 }
 
-Vec3 Object::LossyScale() const {
-  Vec3 s = localScale;
-  for (Object* p = parent_; p; p = p->parent_) s = s * p->localScale;
-  return s;
-}
+Vec3 Object::LossyScale() const { return parent_ ? World().lossyScale : localScale; }
 
 void Object::LookAt(Vec3 target, Vec3 up) {
   Vec3 d = target - Position();

@@ -2,6 +2,7 @@
 // children and its components; a scene owns its root objects. Destruction is always deferred to
 // the end of the frame (Engine::Destroy), so code may destroy anything from inside a callback.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,8 +46,23 @@ class Object : public Entity {
   void LookAt(Vec3 target, Vec3 up = Vec3::Up());
   void Translate(Vec3 delta, bool worldSpace = false);
   void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
-  Mat4 LocalToWorld() const;
+  Mat4 LocalToWorld() const { return World().matrix; }
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  // Changes whenever this object's world transform may have changed (its own local fields or
+  // any ancestor's, or its parent): systems that mirror transforms elsewhere (physics, drawing)
+  // compare it with the value they last saw instead of recomputing the chain.
+  uint64_t TransformStamp() const { return World().stamp; }
+  // While one of these lives, no code may write a transform (local fields or parents): each
+  // object's cached world transform is then checked once in the pass instead of once per
+  // descendant asking, so a system that looks at every collider of a long line pays once per
+  // object, not once per object per level of nesting. Passes may nest.
+  class TransformReadPass {
+   public:
+    TransformReadPass();
+    ~TransformReadPass();
+    TransformReadPass(const TransformReadPass&) = delete;
+    TransformReadPass& operator=(const TransformReadPass&) = delete;
+  };
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
 
@@ -137,6 +153,24 @@ class Object : public Entity {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
+
+  // The world transform, kept with the local values and the parent state it was built from.
+  // The local fields are public and written directly, so validity is checked by comparing
+  // them rather than by dirty flags set on write; that is a few compares per ancestor instead
+  // of a matrix product per ancestor on every query.
+  struct WorldCache {
+    Vec3 position, scale;
+    Quat rotation;
+    const Object* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;  // 0: never built
+    uint64_t pass = 0;   // the read-only pass it was last checked in (see TransformReadPass)
+    Mat4 matrix;
+    Quat worldRotation;
+    Vec3 lossyScale{1, 1, 1};
+  };
+  const WorldCache& World() const;
+  mutable WorldCache world_;
 
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;

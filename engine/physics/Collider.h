@@ -72,6 +72,9 @@ class Collider : public Component {
     Vec3 scale;
     Vec3 lastPosition;
     Quat lastRotation;
+    uint64_t stamp = 0;  // the object's transform stamp when last placed
+    uint64_t placedStamp = 0;  // the stamp when its shape and attachment were last checked
+    uint64_t seenStamp = 0, seenPass = 0;  // the stamp seen by the last structure check
   };
   detail::Unshared<Binding> binding_;
 };

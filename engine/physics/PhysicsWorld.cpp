@@ -66,6 +66,31 @@ float DampingFor(float drag, float dt) {
 
 class FilteringDispatcher;
 
+// Bullet's default pools hold 4,096 contact manifolds and algorithms up front (several MB); a
+// level touches a few dozen at a time, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+// Bullet re-bounds every object on every step by default, static ones included, so a long line
+// with hundreds of static triggers paid for all of them each step. Static objects here are
+// bounded when they are added and again when code moves them (SyncMotion), never per step.
+class MovingOnlyWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move.
+      if (o->isStaticObject() && !o->isKinematicObject()) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
+
 struct PhysicsWorld::Impl {
   struct Pair {
     Collider* a;
@@ -127,13 +152,14 @@ struct PhysicsWorld::Impl {
   Vec3 VelocityOf(const Collider* c) const;
 
   PhysicsWorld* owner;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<FilteringDispatcher> dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<MovingOnlyWorld> world;
   Vec3 gravity{0, -9.81f, 0};
   float dt = 0.02f;
+  uint64_t structurePass = 0;  // counts SyncStructure calls, so SyncMotion can reuse its looks
 
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
@@ -183,8 +209,14 @@ class FilteringDispatcher : public btCollisionDispatcher {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->setGravity(ToBt(gravity));
+  // Bodies at rest sleep and cost nothing until something wakes them.
+  world->setForceUpdateAllAabbs(false);
+  // Moved bodies are paired in the one tree-against-tree pass of each step instead of one query
+  // per moved body as it moves: the same pairs by the same point of the step, found for less
+  // when many bodies move at once.
+  broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::Impl::~Impl() = default;
@@ -285,6 +317,7 @@ void PhysicsWorld::Impl::CreateStandalone(Collider* c) {
   o->setInterpolationWorldTransform(t);
   b.lastPosition = c->gameObject->Position();
   b.lastRotation = c->gameObject->Rotation();
+  b.stamp = c->gameObject->TransformStamp();
   world->addCollisionObject(o, group, mask);
   b.object = o;
 }
@@ -299,6 +332,15 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
 
 void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard) {
   auto& b = *c->binding_;
+  // Nothing about the scene's structure changed and neither did this collider's shape fields or
+  // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
+  uint64_t stamp = c->gameObject->TransformStamp();
+  b.seenStamp = stamp;
+  b.seenPass = structurePass;
+  if (!owner->structureDirty_ && b.placed && c->isTrigger == b.builtTrigger && stamp == b.placedStamp &&
+      !c->DependsOnBodyKind() && c->Key() == b.key)
+    return;
+  b.placedStamp = stamp;
   Rigidbody* rb = (owner->structureDirty_ || c->isTrigger != b.builtTrigger || !b.placed)
                       ? FindBody(c)
                       : b.attached;
@@ -516,7 +558,11 @@ void PhysicsWorld::Impl::BuildJoint(Joint* j) {
 
 void PhysicsWorld::Impl::SyncStructure() {
   std::vector<btCollisionShape*> graveyard;
-  for (Collider* c : colliders) PlaceCollider(c, graveyard);
+  {
+    Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
+    ++structurePass;
+    for (Collider* c : colliders) PlaceCollider(c, graveyard);
+  }
   owner->structureDirty_ = false;
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
@@ -557,12 +603,19 @@ void PhysicsWorld::Impl::SyncMotion() {
     }
     rb.preStepVelocity = FromBt(body->getLinearVelocity());
   }
+  Object::TransformReadPass pass;  // from here on only Bullet's copies are written
   for (Collider* c : colliders) {
     auto& b = *c->binding_;
     if (!b.object) continue;
     b.object->setFriction(c->friction);
     b.object->setRestitution(c->bounciness);
+    // Only colliders whose transform chain changed since they were placed are looked at.
     Object* o = c->gameObject;
+    // A collider with no body above it cannot have been moved by the bodies' moves just made, so
+    // the look taken when the structure was checked this step still holds.
+    uint64_t stamp = !b.attached && b.seenPass == structurePass ? b.seenStamp : o->TransformStamp();
+    if (stamp == b.stamp) continue;
+    b.stamp = stamp;
     Vec3 p = o->Position();
     Quat q = o->Rotation();
     if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) continue;
@@ -570,7 +623,10 @@ void PhysicsWorld::Impl::SyncMotion() {
     b.lastRotation = q;
     btTransform t = ColliderWorldTransform(c);
     b.object->setWorldTransform(t);
-    if (!b.moving) b.object->setInterpolationWorldTransform(t);
+    if (!b.moving) {
+      b.object->setInterpolationWorldTransform(t);
+      world->updateSingleAabb(b.object);
+    }
   }
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;

@@ -260,11 +260,7 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
       "font:" + path_.substr(path_.find_last_of('/') + 1) + "@" + std::to_string(bucket);
   texture->width = width;
   texture->height = height;
-  texture->rgba.resize(alpha.size() * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    texture->rgba[4 * i] = texture->rgba[4 * i + 1] = texture->rgba[4 * i + 2] = 255;
-    texture->rgba[4 * i + 3] = alpha[i];
-  }
+  texture->coverage = std::move(alpha);
   atlas->texture = std::move(texture);
   return atlas;
 }

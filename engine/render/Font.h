@@ -31,7 +31,7 @@ struct FontAtlas {
   float ascent = 0;   // pixels above the baseline
   float descent = 0;  // pixels below the baseline (negative)
   float lineGap = 0;
-  std::shared_ptr<Texture2D> texture;  // white, alpha = coverage; null when the font is missing
+  std::shared_ptr<Texture2D> texture;  // coverage only (Texture2D::coverage); null when the font is missing
   std::unordered_map<uint32_t, Glyph> glyphs;
 
   bool IsValid() const { return texture != nullptr && !glyphs.empty(); }

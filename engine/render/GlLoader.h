@@ -19,6 +19,8 @@ using GLchar = char;
 using GLubyte = unsigned char;
 using GLintptr = std::ptrdiff_t;
 using GLsizeiptr = std::ptrdiff_t;
+using GLuint64 = unsigned long long;
+using GLsync = struct __GLsync*;
 
 // Constants (values from the Khronos registry).
 inline constexpr GLenum GL_NO_ERROR = 0;
@@ -54,6 +56,12 @@ inline constexpr GLenum GL_UNSIGNED_INT = 0x1405;
 inline constexpr GLenum GL_FLOAT = 0x1406;
 inline constexpr GLenum GL_RGBA = 0x1908;
 inline constexpr GLenum GL_RGBA8 = 0x8058;
+inline constexpr GLenum GL_R8 = 0x8229;
+inline constexpr GLenum GL_RED = 0x1903;
+inline constexpr GLenum GL_TEXTURE_SWIZZLE_R = 0x8E42;
+inline constexpr GLenum GL_TEXTURE_SWIZZLE_G = 0x8E43;
+inline constexpr GLenum GL_TEXTURE_SWIZZLE_B = 0x8E44;
+inline constexpr GLenum GL_TEXTURE_SWIZZLE_A = 0x8E45;
 inline constexpr GLenum GL_RGBA32F = 0x8814;
 inline constexpr GLenum GL_TEXTURE1 = 0x84C1;
 inline constexpr GLenum GL_VENDOR = 0x1F00;
@@ -82,6 +90,8 @@ inline constexpr GLenum GL_INFO_LOG_LENGTH = 0x8B84;
 inline constexpr GLenum GL_SHADING_LANGUAGE_VERSION = 0x8B8C;
 inline constexpr GLenum GL_FRAMEBUFFER = 0x8D40;
 inline constexpr GLenum GL_READ_FRAMEBUFFER = 0x8CA8;
+inline constexpr GLenum GL_SYNC_GPU_COMMANDS_COMPLETE = 0x9117;
+inline constexpr GLbitfield GL_SYNC_FLUSH_COMMANDS_BIT = 0x00000001;
 
 // X(return type, name without the gl prefix, parameter list)
 #define LR_GL_FUNCTIONS(X)                                                                   \
@@ -154,7 +164,10 @@ inline constexpr GLenum GL_READ_FRAMEBUFFER = 0x8CA8;
                           GLenum format, GLenum type, const void* px))                       \
   X(void, DrawElementsInstanced,                                                             \
     (GLenum mode, GLsizei count, GLenum type, const void* offset, GLsizei instances))        \
-  X(void, GenerateMipmap, (GLenum target))
+  X(void, GenerateMipmap, (GLenum target))                                                   \
+  X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                 \
+  X(GLenum, ClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout))               \
+  X(void, DeleteSync, (GLsync sync))
 
 struct GlFunctions {
 #define LR_GL_DECLARE(ret, name, params) ret(*name) params = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +31,60 @@ uint8_t ToByte(float f) {
 template <typename T>
 bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// Cuts a long mesh into cells of `cell` metres by where each triangle's centre lies; the indices
+// come back reordered so every chunk is one contiguous run, triangles in their old order inside
+// it. A mesh that fits in two cells along every axis stays whole (no chunks).
+std::vector<GpuMeshChunk> Chunk(const Mesh& m, float cell, std::vector<uint32_t>& indices) {
+  std::vector<GpuMeshChunk> chunks;
+  size_t tris = m.indices.size() / 3;
+  if (tris < 64) return chunks;
+  Vec3 lo = m.positions[m.indices[0]], hi = lo;
+  for (size_t i = 0; i < tris * 3; ++i) {
+    Vec3 p = m.positions[m.indices[i]];
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  Vec3 ext = hi - lo;
+  float reach = std::max({ext.x, ext.y, ext.z});
+  if (reach <= 2 * cell) return chunks;
+  // Very large meshes (the ground) get larger cells, so no mesh has more than a few hundred.
+  cell = std::max(cell, reach / 24);
+  auto cellOf = [&](float v, float base) { return static_cast<int64_t>(std::floor((v - base) / cell)); };
+  struct Keyed {
+    int64_t key;
+    uint32_t tri;
+  };
+  std::vector<Keyed> order(tris);
+  for (size_t t = 0; t < tris; ++t) {
+    Vec3 c = (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) *
+             (1.0f / 3.0f);
+    int64_t x = cellOf(c.x, lo.x), y = cellOf(c.y, lo.y), z = cellOf(c.z, lo.z);
+    order[t] = {(x << 40) | (y << 20) | z, static_cast<uint32_t>(t)};
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  indices.clear();
+  indices.reserve(tris * 3);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i == 0 || order[i].key != order[i - 1].key) {
+      GpuMeshChunk ch;
+      ch.firstIndex = static_cast<GLsizei>(indices.size());
+      ch.boundsMin = {INFINITY, INFINITY, INFINITY};
+      ch.boundsMax = {-INFINITY, -INFINITY, -INFINITY};
+      chunks.push_back(ch);
+    }
+    GpuMeshChunk& ch = chunks.back();
+    for (int k = 0; k < 3; ++k) {
+      uint32_t v = m.indices[static_cast<size_t>(order[i].tri) * 3 + k];
+      indices.push_back(v);
+      Vec3 p = m.positions[v];
+      ch.boundsMin = {std::min(ch.boundsMin.x, p.x), std::min(ch.boundsMin.y, p.y), std::min(ch.boundsMin.z, p.z)};
+      ch.boundsMax = {std::max(ch.boundsMax.x, p.x), std::max(ch.boundsMax.y, p.y), std::max(ch.boundsMax.z, p.z)};
+    }
+    ch.indexCount += 3;
+  }
+  return chunks;
 }
 
 }  // namespace
@@ -104,9 +160,12 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
   gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(PackedVertex)), v.data(),
                 GL_STATIC_DRAW);
+  std::vector<uint32_t> reordered;
+  g.chunks = Chunk(m, kChunkSize, reordered);
+  const std::vector<uint32_t>& idx = g.chunks.empty() ? m.indices : reordered;
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
-                m.indices.data(), GL_STATIC_DRAW);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                GL_STATIC_DRAW);
   const GLsizei stride = sizeof(PackedVertex);
   gl.EnableVertexAttribArray(0);
   gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(0));
@@ -124,8 +183,9 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
 
 void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
   ++uploads_;
-  if (t.width <= 0 || t.height <= 0 ||
-      t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
+  size_t pixels = t.width > 0 && t.height > 0 ? static_cast<size_t>(t.width) * static_cast<size_t>(t.height) : 0;
+  bool coverage = pixels > 0 && t.coverage.size() >= pixels && t.rgba.size() < pixels * 4;
+  if (pixels == 0 || (!coverage && t.rgba.size() < pixels * 4)) {
     Free(g);
     g.version = t.version;
     return;
@@ -134,14 +194,47 @@ void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
   if (!g.id) gl.GenTextures(1, &g.id);
   gl.BindTexture(GL_TEXTURE_2D, g.id);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA8), t.width, t.height, 0, GL_RGBA,
-                GL_UNSIGNED_BYTE, t.rgba.data());
+  // Coverage is one red channel shown as white with that alpha.
+  const int channels = coverage ? 1 : 4;
+  const GLint internal = static_cast<GLint>(coverage ? GL_R8 : GL_RGBA8);
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
+  const std::vector<uint8_t>& src = coverage ? t.coverage : t.rgba;
+  gl.TexImage2D(GL_TEXTURE_2D, 0, internal, t.width, t.height, 0, format, GL_UNSIGNED_BYTE, src.data());
+  if (coverage) {
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, static_cast<GLint>(GL_ONE));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, static_cast<GLint>(GL_ONE));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, static_cast<GLint>(GL_ONE));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, static_cast<GLint>(GL_RED));
+  }
   GLint wrap = static_cast<GLint>(t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (t.smooth) {
-    // Mipmaps keep distant textured surfaces (ties, ground) from shimmering.
-    gl.GenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps keep distant textured surfaces (ties, ground, signs) from shimmering. They are
+    // made here rather than by the driver: a software GL builds a shader for that on first use,
+    // which cost a tenth of a second before the first frame.
+    std::vector<uint8_t> level(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(pixels * channels)), next;
+    int w = t.width, h = t.height;
+    for (int mip = 1; w > 1 || h > 1; ++mip) {
+      int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+      next.assign(static_cast<size_t>(nw) * nh * channels, 0);
+      for (int y = 0; y < nh; ++y) {
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+          int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+          const uint8_t* a = &level[(static_cast<size_t>(y0) * w + x0) * channels];
+          const uint8_t* b = &level[(static_cast<size_t>(y0) * w + x1) * channels];
+          const uint8_t* c = &level[(static_cast<size_t>(y1) * w + x0) * channels];
+          const uint8_t* d = &level[(static_cast<size_t>(y1) * w + x1) * channels];
+          uint8_t* o = &next[(static_cast<size_t>(y) * nw + x) * channels];
+          for (int k = 0; k < channels; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+      }
+      gl.TexImage2D(GL_TEXTURE_2D, mip, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
+      level.swap(next);
+      w = nw;
+      h = nh;
+    }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_LINEAR_MIPMAP_LINEAR));
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_LINEAR));
   } else {

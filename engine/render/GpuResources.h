@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/GlLoader.h"
 #include "engine/render/Mesh.h"
@@ -12,9 +13,19 @@
 
 namespace engine {
 
+// A run of the index buffer whose triangles lie in one cell of space, with their bounds in the
+// mesh's own space. Long meshes (the rails of a piece, the trees of a line) are cut into these so
+// the drawing pass culls and draws per stretch instead of all or nothing.
+struct GpuMeshChunk {
+  Vec3 boundsMin, boundsMax;
+  GLsizei firstIndex = 0, indexCount = 0;
+};
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  // Empty for a mesh drawn whole; otherwise the chunks cover every triangle once.
+  std::vector<GpuMeshChunk> chunks;
   uint64_t version = 0;
   bool hasNormals = true;
   bool valid = false;  // false for a mesh that cannot be drawn (empty, bad indices)
@@ -28,6 +39,9 @@ struct GpuTexture {
 
 class GpuResources {
  public:
+  // Meshes reaching further than two cells of this size are cut into chunks by cell (metres).
+  static constexpr float kChunkSize = 40.0f;
+
   GpuResources() = default;
   ~GpuResources();
   GpuResources(const GpuResources&) = delete;

@@ -21,6 +21,12 @@ constexpr int kTexWidth = kTexelsPerInstance * kInstancesPerRow;
 
 constexpr uint32_t kUnlit = 1, kFlat = 2, kFog = 4, kDoubleSided = 8;
 
+// Lighting is worked out per vertex: the world is low-poly and mostly faceted (one normal per
+// face), so per-vertex light matches per-pixel light on it, and a software rasteriser spends most
+// of a frame in the fragment shader. The haze is worked out per vertex too; its change across
+// the few tens of metres of the largest triangles (the ground's) is too small to see. Meshes
+// without normals (or asked to be flat) need the face normal from screen derivatives and take
+// the FRAGMENT_LIT variant, which lights every pixel.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,39 +35,7 @@ layout(location = 3) in vec4 aColor;
 uniform highp sampler2D uInstances;
 uniform int uBase;
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-vec4 Fetch(int i, int k) { return texelFetch(uInstances, ivec2((i % 128) * 9 + k, i / 128), 0); }
-void main() {
-  int i = uBase + gl_InstanceID;
-  mat4 model = mat4(Fetch(i, 0), Fetch(i, 1), Fetch(i, 2), Fetch(i, 3));
-  mat3 normalMat = mat3(Fetch(i, 4).xyz, Fetch(i, 5).xyz, Fetch(i, 6).xyz);
-  vec4 w = model * vec4(aPos, 1.0);
-  vWorldPos = w.xyz;
-  vNormal = normalMat * aNormal;
-  vUv = aUv;
-  vColor = aColor * Fetch(i, 7);
-  vEmission = Fetch(i, 8).xyz;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// Variants by define (TEXTURED, TRANSPARENT): an untextured opaque surface samples nothing and
-// never discards, which keeps software rasterisers' early depth test working. Powers are
-// written as products, which software GL runs much faster than pow().
-const char* kFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-#ifdef TEXTURED
-uniform sampler2D uTex;
-#endif
-uniform vec3 uFlags;      // x unlit, y flat normals, z fog
+uniform vec4 uFlags;      // x unlit, y flat normals, z fog, w double-sided
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;     // the way the light travels
 uniform vec3 uSunColor;   // colour times intensity
@@ -70,8 +44,17 @@ uniform vec3 uAmbGround;
 uniform vec3 uFogColor;   // the haze, already blended towards the horizon
 uniform vec3 uFogSun;     // what looking into the sun adds to it
 uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
-out vec4 fragColor;
-
+out vec2 vUv;
+out vec4 vColor;
+#ifdef FRAGMENT_LIT
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vEmission;
+#else
+out vec3 vLight;   // what the surface colour is multiplied by
+out vec3 vAdd;     // highlight, rim and glow, added on top
+#endif
+out vec4 vFog;  // rgb the haze colour here, a how much of the surface shows through it
 float FogVisibility(float d) {
   if (uFogParams.x < 0.5) return 1.0;
   if (uFogParams.x < 1.5) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
@@ -79,6 +62,74 @@ float FogVisibility(float d) {
   float k = uFogParams.y * d;
   return exp(-k * k);
 }
+vec4 Fetch(int i, int k) { return texelFetch(uInstances, ivec2((i % 128) * 9 + k, i / 128), 0); }
+void main() {
+  int i = uBase + gl_InstanceID;
+  mat4 model = mat4(Fetch(i, 0), Fetch(i, 1), Fetch(i, 2), Fetch(i, 3));
+  mat3 normalMat = mat3(Fetch(i, 4).xyz, Fetch(i, 5).xyz, Fetch(i, 6).xyz);
+  vec4 w = model * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor * Fetch(i, 7);
+  vec3 emission = Fetch(i, 8).xyz;
+  vec3 toCam = uCamPos - w.xyz;
+  float dist = length(toCam);
+  vec3 V = toCam / max(dist, 0.0001);
+  float sa = max(dot(V, uSunDir), 0.0);  // looking towards the sun
+  sa *= sa; sa *= sa; sa *= sa;
+  vFog = uFlags.z > 0.5 ? vec4(uFogColor + uFogSun * sa, FogVisibility(dist)) : vec4(0.0, 0.0, 0.0, 1.0);
+#ifdef FRAGMENT_LIT
+  vWorldPos = w.xyz;
+  vNormal = normalMat * aNormal;
+  vEmission = emission;
+#else
+  if (uFlags.x > 0.5) {
+    vLight = vec3(1.0);
+    vAdd = emission;
+  } else {
+    vec3 N = normalize(normalMat * aNormal);
+    if (uFlags.w > 0.5 && dot(N, V) < 0.0) N = -N;  // the side the camera sees
+    vec3 L = -uSunDir;
+    float ndl = dot(N, L);
+    vec3 ambient = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
+    float sp = max(dot(N, normalize(L + V)), 0.0) * step(0.0, ndl);
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;  // ^32: a small, tight highlight
+    float rim = 1.0 - max(dot(N, V), 0.0);
+    rim *= rim; rim *= rim;
+    vLight = ambient + uSunColor * max(ndl, 0.0);
+    vAdd = uSunColor * (sp * 0.10) + uAmbSky * (rim * 0.10) + emission;
+  }
+#endif
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Variants by define (TEXTURED, TRANSPARENT, FRAGMENT_LIT): an untextured opaque surface samples
+// nothing and never discards, which keeps software rasterisers' early depth test working. Powers
+// are written as products, which software GL runs much faster than pow().
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+#ifdef FRAGMENT_LIT
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vEmission;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+#else
+in vec3 vLight;
+in vec3 vAdd;
+#endif
+in vec4 vFog;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
+#ifdef FRAGMENT_LIT
+uniform vec4 uFlags;      // x unlit, y flat normals, z fog, w double-sided
+uniform vec3 uCamPos;
+#endif
+out vec4 fragColor;
 
 void main() {
   vec4 base = vColor;
@@ -88,9 +139,9 @@ void main() {
 #ifdef TRANSPARENT
   if (base.a <= 0.004) discard;
 #endif
+#ifdef FRAGMENT_LIT
   vec3 toCam = uCamPos - vWorldPos;
-  float dist = length(toCam);
-  vec3 V = toCam / max(dist, 0.0001);
+  vec3 V = toCam / max(length(toCam), 0.0001);
   vec3 col = base.rgb;
   if (uFlags.x < 0.5) {
     vec3 N = vNormal;
@@ -101,17 +152,16 @@ void main() {
     float ndl = dot(N, L);
     vec3 ambient = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
     float sp = max(dot(N, normalize(L + V)), 0.0) * step(0.0, ndl);
-    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;  // ^32: a small, tight highlight
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
     float rim = 1.0 - max(dot(N, V), 0.0);
     rim *= rim; rim *= rim;
     col = base.rgb * (ambient + uSunColor * max(ndl, 0.0)) + uSunColor * (sp * 0.10) + uAmbSky * (rim * 0.10);
   }
   col += vEmission;
-  if (uFlags.z > 0.5) {
-    float sa = max(dot(V, uSunDir), 0.0);  // looking towards the sun
-    sa *= sa; sa *= sa; sa *= sa;
-    col = mix(uFogColor + uFogSun * sa, col, FogVisibility(dist));
-  }
+#else
+  vec3 col = base.rgb * vLight + vAdd;
+#endif
+  col = mix(vFog.rgb, col, vFog.a);
 #ifdef TRANSPARENT
   fragColor = vec4(col, base.a);
 #else
@@ -139,21 +189,38 @@ void FrustumPlanes(const Mat4& vp, Plane out[6]) {
   out[5] = make(r3, -1, r2);
 }
 
-// False when the model-space box lies wholly outside one plane.
-bool BoxVisible(const Plane planes[6], const Mat4& model, Vec3 lo, Vec3 hi) {
+// A model-space box under a transform, as a world-space centre and half extents.
+struct WorldBox {
+  Vec3 centre, half;
+};
+
+WorldBox ToWorld(const Mat4& model, Vec3 lo, Vec3 hi) {
   Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
-  Vec3 wc = model.MultiplyPoint(c);
   const float* m = model.m;
-  Vec3 we{std::fabs(m[0]) * e.x + std::fabs(m[4]) * e.y + std::fabs(m[8]) * e.z,
-          std::fabs(m[1]) * e.x + std::fabs(m[5]) * e.y + std::fabs(m[9]) * e.z,
-          std::fabs(m[2]) * e.x + std::fabs(m[6]) * e.y + std::fabs(m[10]) * e.z};
+  return {model.MultiplyPoint(c),
+          {std::fabs(m[0]) * e.x + std::fabs(m[4]) * e.y + std::fabs(m[8]) * e.z,
+           std::fabs(m[1]) * e.x + std::fabs(m[5]) * e.y + std::fabs(m[9]) * e.z,
+           std::fabs(m[2]) * e.x + std::fabs(m[6]) * e.y + std::fabs(m[10]) * e.z}};
+}
+
+// False when the box lies wholly outside one plane.
+bool BoxVisible(const Plane planes[6], const WorldBox& b) {
   for (int i = 0; i < 6; ++i) {
     const Plane& p = planes[i];
-    float dist = p.a * wc.x + p.b * wc.y + p.c * wc.z + p.d;
-    float radius = std::fabs(p.a) * we.x + std::fabs(p.b) * we.y + std::fabs(p.c) * we.z;
+    float dist = p.a * b.centre.x + p.b * b.centre.y + p.c * b.centre.z + p.d;
+    float radius = std::fabs(p.a) * b.half.x + std::fabs(p.b) * b.half.y + std::fabs(p.c) * b.half.z;
     if (dist + radius < 0) return false;
   }
   return true;
+}
+
+// Squared distance from a point to the nearest point of the box (0 inside it).
+float DistanceSq(const WorldBox& b, Vec3 p) {
+  auto axis = [](float c, float h, float v) {
+    float d = std::fabs(v - c) - h;
+    return d > 0 ? d * d : 0.0f;
+  };
+  return axis(b.centre.x, b.half.x, p.x) + axis(b.centre.y, b.half.y, p.y) + axis(b.centre.z, b.half.z, p.z);
 }
 
 // The cofactor matrix of the model's upper 3x3: the inverse transpose up to a positive factor
@@ -193,28 +260,9 @@ uint32_t FlagsOf(const Material& m, const GpuMesh& g) {
 MeshPass::~MeshPass() { Release(); }
 
 bool MeshPass::Init() {
-  for (int v = 0; v < kVariants; ++v) {
-    std::string defines;
-    if (v & 1) defines += "#define TEXTURED 1\n";
-    if (v & 2) defines += "#define TRANSPARENT 1\n";
-    GlProgram& p = programs_[v];
-    if (!p.Build("lit", kVertex, defines + kFragment)) return false;
-    Uniforms& u = u_[v];
-    u.viewProj = p.Uniform("uViewProj");
-    u.camPos = p.Uniform("uCamPos");
-    u.flags = p.Uniform("uFlags");
-    u.base = p.Uniform("uBase");
-    u.sunDir = p.Uniform("uSunDir");
-    u.sunColor = p.Uniform("uSunColor");
-    u.ambSky = p.Uniform("uAmbSky");
-    u.ambGround = p.Uniform("uAmbGround");
-    u.fogColor = p.Uniform("uFogColor");
-    u.fogSun = p.Uniform("uFogSun");
-    u.fogParams = p.Uniform("uFogParams");
-    p.Use();
-    gl.Uniform1i(p.Uniform("uTex"), 0);
-    gl.Uniform1i(p.Uniform("uInstances"), 1);
-  }
+  // The common variant is built now, so a broken shader shows at start; the others when a
+  // frame first needs them (each costs a compile that a software GL makes slow).
+  if (!Variant(0)) return false;
   gl.GenTextures(1, &instanceTex_);
   gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_NEAREST));
@@ -225,8 +273,52 @@ bool MeshPass::Init() {
   return true;
 }
 
+GlProgram* MeshPass::Variant(int v) {
+  GlProgram& p = programs_[v];
+  if (built_[v]) return p.Id() ? &p : nullptr;
+  built_[v] = true;
+  std::string defines;
+  if (v & 1) defines += "#define TEXTURED 1\n";
+  if (v & 2) defines += "#define TRANSPARENT 1\n";
+  if (v & 4) defines += "#define FRAGMENT_LIT 1\n";
+  if (!p.Build("lit", kVertex, defines + kFragment)) return nullptr;
+  Uniforms& u = u_[v];
+  u.viewProj = p.Uniform("uViewProj");
+  u.camPos = p.Uniform("uCamPos");
+  u.flags = p.Uniform("uFlags");
+  u.base = p.Uniform("uBase");
+  u.sunDir = p.Uniform("uSunDir");
+  u.sunColor = p.Uniform("uSunColor");
+  u.ambSky = p.Uniform("uAmbSky");
+  u.ambGround = p.Uniform("uAmbGround");
+  u.fogColor = p.Uniform("uFogColor");
+  u.fogSun = p.Uniform("uFogSun");
+  u.fogParams = p.Uniform("uFogParams");
+  p.Use();
+  gl.Uniform1i(p.Uniform("uTex"), 0);
+  gl.Uniform1i(p.Uniform("uInstances"), 1);
+  frameSet_[v] = false;
+  return &p;
+}
+
+void MeshPass::SetUniforms(int v) {
+  const Uniforms& u = u_[v];
+  const FrameUniforms& f = frame_;
+  gl.UniformMatrix4fv(u.viewProj, 1, 0, f.viewProj.m);
+  gl.Uniform3f(u.camPos, f.camPos.x, f.camPos.y, f.camPos.z);
+  gl.Uniform3f(u.sunDir, f.sunDir.x, f.sunDir.y, f.sunDir.z);
+  gl.Uniform3f(u.sunColor, f.sunColor.x, f.sunColor.y, f.sunColor.z);
+  gl.Uniform3f(u.ambSky, f.ambSky.x, f.ambSky.y, f.ambSky.z);
+  gl.Uniform3f(u.ambGround, f.ambGround.x, f.ambGround.y, f.ambGround.z);
+  gl.Uniform3f(u.fogColor, f.fog.x, f.fog.y, f.fog.z);
+  gl.Uniform3f(u.fogSun, f.fogSun.x, f.fogSun.y, f.fogSun.z);
+  gl.Uniform4f(u.fogParams, f.fogParams.x, f.fogParams.y, f.fogParams.z, f.fogParams.w);
+  frameSet_[v] = true;
+}
+
 void MeshPass::Release() {
   for (auto& p : programs_) p.Release();
+  for (bool& b : built_) b = false;
   if (instanceTex_ && GlLoaded()) gl.DeleteTextures(1, &instanceTex_);
   instanceTex_ = 0;
   texRows_ = 0;
@@ -244,19 +336,9 @@ void MeshPass::SetFrame(const Camera& cam, const Mat4& viewProj, const RenderSet
                : rs.fogMode == FogMode::Linear      ? 1.0f
                : rs.fogMode == FogMode::Exponential ? 2.0f
                                                     : 3.0f;
-  for (int v = 0; v < kVariants; ++v) {
-    const Uniforms& u = u_[v];
-    programs_[v].Use();
-    gl.UniformMatrix4fv(u.viewProj, 1, 0, viewProj.m);
-    gl.Uniform3f(u.camPos, camPos.x, camPos.y, camPos.z);
-    gl.Uniform3f(u.sunDir, sunDir.x, sunDir.y, sunDir.z);
-    gl.Uniform3f(u.sunColor, sunColor.x, sunColor.y, sunColor.z);
-    gl.Uniform3f(u.ambSky, as.x, as.y, as.z);
-    gl.Uniform3f(u.ambGround, ag.x, ag.y, ag.z);
-    gl.Uniform3f(u.fogColor, fog.x, fog.y, fog.z);
-    gl.Uniform3f(u.fogSun, fogSun.x, fogSun.y, fogSun.z);
-    gl.Uniform4f(u.fogParams, mode, rs.fogDensity, rs.fogStart, rs.fogEnd);
-  }
+  frame_ = {viewProj, camPos, sunDir, sunColor, as, ag, fog, fogSun, {mode, rs.fogDensity, rs.fogStart, rs.fogEnd}};
+  // Each variant takes these when it is next used this frame.
+  for (bool& f : frameSet_) f = false;
 }
 
 void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj, GpuResources& res,
@@ -265,12 +347,23 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
   FrustumPlanes(viewProj, planes);
   opaque_.clear();
   transparent_.clear();
+  Vec3 camPos = cam.gameObject->Position();
+  auto add = [&](const MeshRenderer* r, const GpuMesh* gm, GLuint tex, const Mat4& model, bool mirrored,
+                 const WorldBox& box, GLsizei firstIndex, GLsizei indexCount) {
+    const Material& mat = r->material;
+    Item it{gm, tex, r, model, -view.MultiplyPoint(box.centre).z, mirrored, FlagsOf(mat, *gm), firstIndex,
+            indexCount};
+    bool transparent = mat.transparent || mat.color.a < 0.999f;
+    (transparent ? transparent_ : opaque_).push_back(it);
+  };
   for (const Ref<MeshRenderer>& ref : MeshRenderer::All()) {
     MeshRenderer* r = ref.Get();
     if (!r || !r->mesh || !r->IsActiveAndEnabled()) continue;
     if (!(cam.cullingMask & (1u << (r->gameObject->layer & 31)))) continue;
-    Mat4 model = r->gameObject->LocalToWorld();
-    if (!BoxVisible(planes, model, r->mesh->boundsMin, r->mesh->boundsMax)) {
+    const Mat4& model = r->gameObject->LocalToWorld();
+    WorldBox whole = ToWorld(model, r->mesh->boundsMin, r->mesh->boundsMax);
+    float reach = r->drawDistance > 0 ? r->drawDistance * r->drawDistance : INFINITY;
+    if (!BoxVisible(planes, whole) || DistanceSq(whole, camPos) > reach) {
       ++stats.meshesCulled;
       continue;
     }
@@ -278,20 +371,48 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
     if (!gm) continue;
     const Material& mat = r->material;
     GLuint tex = mat.texture ? res.Get(mat.texture) : 0;
-    Vec3 c = model.MultiplyPoint((r->mesh->boundsMin + r->mesh->boundsMax) * 0.5f);
-    Item it{gm, tex, r, model, -view.MultiplyPoint(c).z, false, FlagsOf(mat, *gm)};
     const float* m = model.m;
     float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                 m[8] * (m[1] * m[6] - m[5] * m[2]);
-    it.mirrored = det < 0;
-    bool transparent = mat.transparent || mat.color.a < 0.999f;
-    (transparent ? transparent_ : opaque_).push_back(it);
+    bool mirrored = det < 0;
+    if (gm->chunks.empty()) {
+      add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
+      continue;
+    }
+    // A long mesh is drawn by the stretches of it in view and within its draw distance. Stretches
+    // that follow each other in the index buffer are drawn as one run.
+    bool open = false;
+    WorldBox runBox{};
+    GLsizei runFirst = 0, runCount = 0;
+    auto close = [&] {
+      if (open) add(r, gm, tex, model, mirrored, runBox, runFirst, runCount);
+      open = false;
+    };
+    for (const GpuMeshChunk& ch : gm->chunks) {
+      WorldBox box = ToWorld(model, ch.boundsMin, ch.boundsMax);
+      if (!BoxVisible(planes, box) || DistanceSq(box, camPos) > reach) {
+        ++stats.chunksCulled;
+        close();
+        continue;
+      }
+      if (open && runFirst + runCount == ch.firstIndex) {
+        runCount += ch.indexCount;
+        continue;
+      }
+      close();
+      open = true;
+      runBox = box;  // the nearest end would do as well: it only orders the draws
+      runFirst = ch.firstIndex;
+      runCount = ch.indexCount;
+    }
+    close();
   }
 
   // Opaque: one group per mesh and settings, nearest instance first inside it; groups front to
   // back so the depth test rejects as much as it can.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.flags != b.flags) return a.flags < b.flags;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
@@ -302,12 +423,13 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
     const Item& it = opaque_[i];
     if (!opaqueGroups_.empty()) {
       Group& g = opaqueGroups_.back();
-      if (g.mesh == it.mesh && g.texture == it.texture && g.flags == it.flags && g.mirrored == it.mirrored) {
+      if (g.mesh == it.mesh && g.firstIndex == it.firstIndex && g.texture == it.texture && g.flags == it.flags &&
+          g.mirrored == it.mirrored) {
         ++g.count;
         continue;
       }
     }
-    opaqueGroups_.push_back({it.mesh, it.texture, it.flags, it.mirrored, i, 1, it.depth});
+    opaqueGroups_.push_back({it.mesh, it.texture, it.flags, it.mirrored, i, 1, it.depth, it.firstIndex, it.indexCount});
   }
   std::sort(opaqueGroups_.begin(), opaqueGroups_.end(), [](const Group& a, const Group& b) {
     if ((a.texture != 0) != (b.texture != 0)) return a.texture == 0;  // fewer program switches
@@ -324,7 +446,8 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
   int base = static_cast<int>(opaque_.size());
   for (int i = 0; i < static_cast<int>(transparent_.size()); ++i) {
     const Item& it = transparent_[i];
-    transparentGroups_.push_back({it.mesh, it.texture, it.flags, it.mirrored, base + i, 1, it.depth});
+    transparentGroups_.push_back(
+        {it.mesh, it.texture, it.flags, it.mirrored, base + i, 1, it.depth, it.firstIndex, it.indexCount});
   }
 
   instanceData_.clear();
@@ -376,11 +499,15 @@ void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, Re
   int program = -1;
   GLuint boundTex = ~0u;
   int cull = -1;  // 0 off, 1 front faces clockwise, 2 counter-clockwise
-  uint32_t flagsSet[kVariants] = {~0u, ~0u, ~0u, ~0u};
+  uint32_t flagsSet[kVariants];
+  std::fill(std::begin(flagsSet), std::end(flagsSet), ~0u);
   for (const Group& g : groups) {
-    int variant = (g.texture ? 1 : 0) | (transparent ? 2 : 0);
+    int variant = (g.texture ? 1 : 0) | (transparent ? 2 : 0) | ((g.flags & kFlat) ? 4 : 0);
     if (variant != program) {
-      programs_[variant].Use();
+      GlProgram* p = Variant(variant);
+      if (!p) continue;
+      p->Use();
+      if (!frameSet_[variant]) SetUniforms(variant);
       program = variant;
     }
     const Uniforms& u = u_[variant];
@@ -400,16 +527,17 @@ void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, Re
       cull = want;
     }
     if (flagsSet[variant] != g.flags) {
-      gl.Uniform3f(u.flags, (g.flags & kUnlit) ? 1.0f : 0.0f, (g.flags & kFlat) ? 1.0f : 0.0f,
-                   (g.flags & kFog) ? 1.0f : 0.0f);
+      gl.Uniform4f(u.flags, (g.flags & kUnlit) ? 1.0f : 0.0f, (g.flags & kFlat) ? 1.0f : 0.0f,
+                   (g.flags & kFog) ? 1.0f : 0.0f, (g.flags & kDoubleSided) ? 1.0f : 0.0f);
       flagsSet[variant] = g.flags;
     }
     gl.Uniform1i(u.base, g.first);
     gl.BindVertexArray(g.mesh->vao);
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, g.count);
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) * 4), g.count);
     ++stats.drawCalls;
     stats.meshesDrawn += g.count;
-    stats.triangles += g.mesh->indexCount / 3 * g.count;
+    stats.triangles += g.indexCount / 3 * g.count;
   }
   gl.BindVertexArray(0);
   gl.Enable(GL_CULL_FACE);

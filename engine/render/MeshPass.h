@@ -45,6 +45,7 @@ class MeshPass {
     float depth;
     bool mirrored;
     uint32_t flags;  // see MeshPass.cpp: unlit, flat, fog, double-sided
+    GLsizei firstIndex, indexCount;  // the part of the mesh drawn (a chunk, or all of it)
   };
   struct Group {
     const GpuMesh* mesh;
@@ -53,12 +54,23 @@ class MeshPass {
     bool mirrored;
     int first, count;  // instances in the instance texture
     float depth;
+    GLsizei firstIndex, indexCount;
   };
   void Upload(const std::vector<Item>& items);
   void DrawGroups(const std::vector<Group>& groups, bool transparent, RenderStats& stats);
 
-  static constexpr int kVariants = 4;  // bit 0 textured, bit 1 transparent
+  static constexpr int kVariants = 8;  // bit 0 textured, bit 1 transparent, bit 2 lit per pixel
+  // The program of a variant, built on first use; null when it does not build.
+  GlProgram* Variant(int v);
+  void SetUniforms(int v);
   GlProgram programs_[kVariants];
+  bool built_[kVariants] = {};
+  bool frameSet_[kVariants] = {};
+  struct FrameUniforms {
+    Mat4 viewProj;
+    Vec3 camPos, sunDir, sunColor, ambSky, ambGround, fog, fogSun;
+    Vec4 fogParams;
+  } frame_{};
   struct Uniforms {
     GLint viewProj, camPos, flags, base;
     GLint sunDir, sunColor, ambSky, ambGround, fogColor, fogSun, fogParams;

@@ -18,6 +18,9 @@ class MeshRenderer : public Component {
   bool castShadows = true;  // kept for the scene data; the renderer draws no shadows
   // Sorting within the transparent pass: higher draws later (on top) at equal distance.
   int sortingOrder = 0;
+  // Beyond this many metres from the camera the mesh (or a stretch of a long one) is not drawn;
+  // 0 draws it at any distance. For small detail that far away would be a pixel or hidden by haze.
+  float drawDistance = 0;
 
   void OnEnable() override;
   void OnDisable() override;

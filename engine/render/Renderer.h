@@ -28,6 +28,7 @@ struct RenderStats {
   int drawCalls = 0;
   int meshesDrawn = 0;
   int meshesCulled = 0;
+  int chunksCulled = 0;  // stretches of long meshes left out (out of view or past draw distance)
   int triangles = 0;
   int cameras = 0;
 };

@@ -13,6 +13,9 @@ struct Texture2D {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  // A picture that is only coverage (a glyph atlas) may leave `rgba` empty and give one byte per
+  // pixel here instead: it draws as white with that alpha, at a quarter of the memory.
+  std::vector<uint8_t> coverage;
   uint64_t version = 1;
   bool smooth = true;   // linear filtering; false for pixel-exact pictures
   bool repeat = false;  // wrap instead of clamping at the edges
@@ -20,6 +23,12 @@ struct Texture2D {
   uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
   const uint8_t* Pixel(int x, int y) const {
     return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
+  // The alpha of a pixel, from either form: code that reads pictures on the CPU (painting text into
+  // an icon, say) must not care which one a texture uses.
+  uint8_t Alpha(int x, int y) const {
+    size_t i = static_cast<size_t>(y) * width + x;
+    return coverage.empty() ? rgba[i * 4 + 3] : coverage[i];
   }
   static std::shared_ptr<Texture2D> Make(int w, int h, uint32_t fillRgba = 0xffffffffu) {
     auto t = std::make_shared<Texture2D>();

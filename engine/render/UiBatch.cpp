@@ -110,6 +110,7 @@ UiVertex UiBatch::Vertex(float x, float y, float z, float u, float v, Color c) {
 
 void UiBatch::Begin(const Mat4& mvp, bool depthTest) {
   verts_.clear();
+  written_ = 0;
   current_ = 0;
   program_.Use();
   gl.UniformMatrix4fv(mvpLoc_, 1, 0, mvp.m);
@@ -154,12 +155,18 @@ void UiBatch::SetClip(int x, int y, int w, int h) {
 void UiBatch::Flush() {
   if (verts_.empty()) return;
   size_t bytes = verts_.size() * sizeof(UiVertex);
-  // Grow-only buffer, refilled every flush; orphaning keeps the driver from waiting on the GPU.
-  if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+  // One grow-only buffer for the whole pass: each flush writes after the last one, so draws
+  // already issued this pass keep their bytes. Storage is replaced only when it must grow
+  // (replacing it on every flush let a software driver keep every old copy alive).
+  if (written_ + bytes > capacity_) {
+    capacity_ = std::max(written_ + bytes, capacity_ * 2);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+    written_ = 0;
+  }
+  gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(written_), static_cast<GLsizeiptr>(bytes), verts_.data());
   gl.BindTexture(GL_TEXTURE_2D, current_ ? current_ : white_);
-  gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+  gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(written_ / sizeof(UiVertex)), static_cast<GLsizei>(verts_.size()));
+  written_ += bytes;
   ++drawCalls_;
   verts_.clear();
 }

@@ -61,6 +61,7 @@ class UiBatch {
   GLuint current_ = 0;
   std::vector<UiVertex> verts_;
   size_t capacity_ = 0;
+  size_t written_ = 0;  // bytes of the buffer used by this pass
   int drawCalls_ = 0;
 };
 

@@ -17,6 +17,9 @@ namespace {
 // Samples per spline segment for the arc-length table; the position itself is always evaluated
 // on the curve, so this only bounds the error of distances (well under a millimetre per metre).
 constexpr int kSamplesPerSegment = 64;
+// The longest straight length one rail repeat is stretched over, and the bend one may take.
+constexpr float kLongestRailSpan = 8.0f;
+constexpr float kRailBendPerSpan = 1.9f * engine::kDeg2Rad;
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
@@ -307,7 +310,14 @@ void TrackPiece::UpdateTracks() {
       z1 = std::max(z1, p.z);
     }
     float repeat = z1 - z0 > 1e-4f ? z1 - z0 : 1.0f;
-    int count = std::max(1, static_cast<int>(std::lround(len / repeat)));
+    // A repeat is a straight length of rail, so where the line bends little one can be stretched
+    // over several metres: a straight needs no more than a few, an arc one per couple of degrees.
+    // That keeps the rails (most of a line's triangles) from costing for what they cannot show.
+    float span = repeat;
+    if (shape == TrackShape::Straight) span = kLongestRailSpan;
+    else if (shape == TrackShape::Arc) span = std::fabs(radius) * kRailBendPerSpan;
+    span = std::clamp(span, repeat, std::max(repeat, kLongestRailSpan));
+    int count = std::max(1, static_cast<int>(std::lround(len / span)));
     // Stretch the repeats a little so a whole number of them fills the piece exactly.
     float stretch = len / (static_cast<float>(count) * repeat);
     for (float side : {-0.5f, 0.5f}) {

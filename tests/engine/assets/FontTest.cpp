@@ -271,16 +271,12 @@ TEST_F(FontLayout, SizesShareBucketsAndScale) {
   p.pixelSize = 18;
   engine::LayoutText(p, &at18);
   EXPECT_NEAR(at17.x / at18.x, 17.0f / 18.0f, 0.01f);
-  // The atlas is white with coverage in alpha.
+  // The atlas is coverage only, one byte a pixel (drawn white), some of it fully covered.
   const auto& tex = *font->Atlas(18).texture;
+  ASSERT_EQ(tex.coverage.size(), static_cast<size_t>(tex.width) * tex.height);
+  EXPECT_TRUE(tex.rgba.empty());
   bool covered = false;
-  for (int y = 0; y < tex.height; ++y) {
-    for (int x = 0; x < tex.width; ++x) {
-      const uint8_t* px = tex.Pixel(x, y);
-      ASSERT_EQ(px[0], 255);
-      covered = covered || px[3] == 255;
-    }
-  }
+  for (uint8_t a : tex.coverage) covered = covered || a == 255;
   EXPECT_TRUE(covered);
 }
 

@@ -128,4 +128,24 @@ TEST(Sounds, PreparingInTheBackgroundFillsTheCache) {
   EXPECT_NE(content::Sound("music"), nullptr);
 }
 
+// Headless runs get stand-ins instead of synthesis; each must match its real clip's format and
+// length, or a headless test would see a sound end at another time than a player hears it.
+TEST(Sounds, SilentStandInsMatchTheRealClips) {
+  for (const Expected& e : kExpected) {
+    SCOPED_TRACE(e.name);
+    content::SetSoundsSilent(true);
+    auto silent = content::Sound(e.name);
+    content::SetSoundsSilent(false);
+    auto real = content::Sound(e.name);
+    ASSERT_NE(silent, nullptr);
+    ASSERT_NE(real, nullptr);
+    EXPECT_NE(silent.get(), real.get());
+    EXPECT_TRUE(silent->samples.empty());
+    EXPECT_EQ(silent->name, real->name);
+    EXPECT_EQ(silent->channels, real->channels);
+    EXPECT_EQ(silent->sampleRate, real->sampleRate);
+    EXPECT_DOUBLE_EQ(silent->Length(), real->Length());
+  }
+}
+
 }  // namespace

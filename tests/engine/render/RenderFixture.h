@@ -48,6 +48,7 @@ class GlWindow {
     o.height = kHeight;
     o.hidden = true;
     o.vsync = false;
+    o.fpsCap = 0;  // tests step as fast as they can
     o.resizable = false;
     platform_ = SdlPlatform::Create(o, &error_);
   }

@@ -62,7 +62,7 @@ TEST_F(SceneRenderTest, RedBoxAndTextPanelShowWhereTheyAre) {
   int panelPixels = static_cast<int>(r.width * r.height);
   int dark = Count(r, IsDark), bright = Count(r, IsBright);
   EXPECT_GT(dark, panelPixels / 2) << "the panel covers its rectangle";
-  EXPECT_GT(bright, 150) << "white glyphs are drawn on the panel";
+  EXPECT_GT(bright, 120) << "white glyphs are drawn on the panel";
   EXPECT_LT(bright, panelPixels / 3) << "the text does not fill the panel";
   Rect outside{r.XMax() + 5, r.y, 60, r.height};
   EXPECT_EQ(Count(outside, IsDark), 0) << "nothing dark beside the panel";

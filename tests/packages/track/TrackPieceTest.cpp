@@ -212,6 +212,41 @@ TEST_F(TrackPieceTest, UpdateTracksBendsTwoRailsAndSpacesTies) {
   }
 }
 
+// A straight takes long rail repeats (it has no bend to follow); they must still run the whole
+// piece without a gap and stay on the two rails, whatever the length.
+TEST_F(TrackPieceTest, StraightRailsRunTheWholePieceInLongRepeats) {
+  for (float len : {0.7f, 5.0f, 37.3f, 400.0f}) {
+    SCOPED_TRACE(len);
+    TrackPiece* p = Piece("straight", [&](TrackPiece& t) { t.length = len; });
+    p->SetRailMesh(TrackPiece::DefaultRailMesh());
+    p->UpdateTracks();
+    const Mesh& rails = *p->generatedRails;
+    ASSERT_GT(rails.VertexCount(), 0u);
+    EXPECT_NEAR(rails.boundsMin.z, 0, 1e-3f);
+    EXPECT_NEAR(rails.boundsMax.z, len, 1e-3f);
+    for (const Vec3& q : rails.positions) ASSERT_NEAR(std::fabs(q.x), p->gauge / 2, 0.08f);
+    // Every stretch of a metre has rail on both sides: no repeat leaves a gap.
+    for (float z = 0.25f; z < len; z += 1.0f) {
+      bool left = false, right = false;
+      for (size_t t = 0; t + 2 < rails.indices.size(); t += 3) {
+        float lo = 1e9f, hi = -1e9f, x = 0;
+        for (int k = 0; k < 3; ++k) {
+          const Vec3& v = rails.positions[rails.indices[t + k]];
+          lo = std::min(lo, v.z);
+          hi = std::max(hi, v.z);
+          x = v.x;
+        }
+        if (lo <= z && z <= hi) (x < 0 ? left : right) = true;
+      }
+      ASSERT_TRUE(left && right) << "at " << z;
+    }
+    // Far fewer triangles than one repeat per metre would take.
+    size_t perMetre = 2 * static_cast<size_t>(std::max(1L, std::lround(len))) * p->railMesh->TriangleCount();
+    if (len > 16) EXPECT_LT(rails.TriangleCount(), perMetre / 4);
+    eng.Destroy(p->gameObject);
+  }
+}
+
 TEST_F(TrackPieceTest, WithoutTemplatesTheGeneratedGeometryIsEmptied) {
   TrackPiece* p = Piece("p", [](TrackPiece& t) { t.length = 10; });
   p->SetRailMesh(TrackPiece::DefaultRailMesh());

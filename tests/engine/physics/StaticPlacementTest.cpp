@@ -1,0 +1,67 @@
+// Static colliders and triggers are placed in the physics world once and not looked at again per
+// step; they must still follow their object when code moves it, directly or through a parent.
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+struct StaticPlacementTest : PhysicsFixture {};
+
+TEST_F(StaticPlacementTest, StaticTriggerMovedByCodeStillSeesTheCart) {
+  struct Case {
+    const char* what;
+    bool throughParent;
+    bool trigger;
+  };
+  for (Case k : {Case{"trigger moved itself", false, true}, Case{"trigger moved by its parent", true, true},
+                 Case{"solid box moved itself", false, false}, Case{"solid box moved by its parent", true, false}}) {
+    SCOPED_TRACE(k.what);
+    log.clear();
+    Object* holder = eng.CreateObject(std::string("holder-") + k.what);
+    Object* gate = Box(std::string("gate-") + k.what, {}, {1, 1, 1}, k.trigger);
+    gate->SetParent(holder, false);
+    holder->localPosition = {0, 0, -50};  // far away from where the cart waits
+    Object* cart = Ball(std::string("cart-") + k.what, {0, 0, 0}, 0.4f, true);
+    Record(cart, "cart");
+    Steps(3);  // placed, stepped: nothing touches
+    EXPECT_TRUE(Of("cart").empty());
+
+    if (k.throughParent) holder->localPosition = {0, 0, 0};
+    else gate->localPosition = {0, 0, 50};  // parent at -50: the gate lands on the cart
+    Steps(2);
+    auto seen = Of("cart");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().substr(0, 11), k.trigger ? "cart enter " : "cart hit ga");
+
+    // And moved away again, the pair ends (triggers report the exit).
+    log.clear();
+    holder->localPosition = {0, 0, 200};
+    Steps(2);
+    if (k.trigger) {
+      ASSERT_FALSE(Of("cart").empty());
+      EXPECT_EQ(Of("cart").front().substr(0, 10), "cart exit ");
+    }
+    log.clear();
+    Steps(2);
+    EXPECT_TRUE(Of("cart").empty());
+    eng.Destroy(holder);
+    eng.Destroy(cart);
+    Steps(1);
+  }
+}
+
+TEST_F(StaticPlacementTest, RayCastFindsAStaticBoxAtItsNewPlace) {
+  Object* box = Box("box", {0, 0, 10}, {2, 2, 2});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+  box->localPosition = {0, 0, 30};
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+  EXPECT_NEAR(hit.distance, 29, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test

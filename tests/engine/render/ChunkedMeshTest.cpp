@@ -1,0 +1,111 @@
+// Long meshes are drawn by the stretches in view: what is off screen or past a renderer's draw
+// distance costs nothing, and what is in view is drawn whole, every triangle once.
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshGen.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+// A strip of quads 20 m wide lying on y = 0 from z = 0 to z = length, one quad per metre.
+std::shared_ptr<Mesh> Strip(float length) {
+  auto m = std::make_shared<Mesh>();
+  for (int i = 0; i < static_cast<int>(length); ++i) {
+    uint32_t b = static_cast<uint32_t>(m->positions.size());
+    float z = static_cast<float>(i);
+    for (Vec3 p : {Vec3{-10, 0, z}, Vec3{-10, 0, z + 1}, Vec3{10, 0, z + 1}, Vec3{10, 0, z}}) {
+      m->positions.push_back(p);
+      m->normals.push_back(Vec3::Up());
+    }
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(b + k);
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+struct ChunkedMeshTest : DrawFixture {
+  MeshRenderer* Put(std::shared_ptr<Mesh> mesh) {
+    auto* r = eng.CreateObject("strip")->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material.color = {0.9f, 0.1f, 0.1f, 1};
+    r->material.unlit = true;
+    r->material.fog = false;
+    r->material.doubleSided = true;
+    return r;
+  }
+  Camera* Look(Vec3 at, Vec3 euler) {
+    Camera* c = MakeCamera(at, euler)->GetComponent<Camera>();
+    c->clearFlags = CameraClear::SolidColor;
+    c->backgroundColor = Color::Black();
+    c->farClip = 2000;
+    return c;
+  }
+};
+
+TEST_F(ChunkedMeshTest, OnlyTheStretchesInViewAreDrawnAndAllOfAStretchIs) {
+  auto strip = Strip(1000);
+  const int total = static_cast<int>(strip->TriangleCount());
+  Put(strip);
+  struct Case {
+    const char* what;
+    Vec3 at, euler;
+    bool seesAll;
+  };
+  const Case cases[] = {
+      {"from high above, the whole strip", {0, 900, 500}, {90, 0, 0}, true},
+      {"across the middle, a stretch", {-30, 5, 500}, {10, 90, 0}, false},
+      {"down the last part of the strip", {0, 3, 700}, {8, 0, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Camera* cam = Look(k.at, k.euler);
+    DrawFrame();
+    int drawn = renderer->LastStats().triangles;
+    if (k.seesAll) {
+      EXPECT_EQ(drawn, total);
+      EXPECT_EQ(renderer->LastStats().chunksCulled, 0);
+    } else {
+      EXPECT_GT(drawn, 0);
+      EXPECT_LT(drawn, total / 2);
+      EXPECT_GT(renderer->LastStats().chunksCulled, 0);
+    }
+    // What the camera looks at is drawn: each view has the strip in its middle.
+    EXPECT_TRUE(IsRed(At(kWidth / 2, kHeight / 2)));
+    eng.Destroy(cam->gameObject);
+    eng.Step(0);
+  }
+}
+
+TEST_F(ChunkedMeshTest, DrawDistanceLeavesOutWhatIsFartherAway) {
+  MeshRenderer* r = Put(Strip(1000));
+  Look({0, 3, 2}, {8, 0, 0});
+  // About 100 m ahead: 8 degrees down to the middle of the view, 1.7 to that point.
+  const int farY = kHeight / 2 + 36;
+  DrawFrame();
+  int all = renderer->LastStats().triangles;
+  EXPECT_TRUE(IsRed(At(kWidth / 2, farY)));
+  r->drawDistance = 60;
+  DrawFrame();
+  int near = renderer->LastStats().triangles;
+  EXPECT_GT(near, 0);
+  EXPECT_LT(near, all);
+  // Nothing past the distance (plus one stretch, which is culled whole) is drawn.
+  EXPECT_LE(near, 2 * (60 + 2 * 40 + 5));
+  EXPECT_TRUE(IsRed(At(kWidth / 2, 20))) << "the near part still shows";
+  EXPECT_FALSE(IsRed(At(kWidth / 2, farY))) << "the far part does not";
+
+  // A small mesh is left out whole.
+  r->mesh = MeshGen::Box({2, 2, 2});
+  r->gameObject->SetPosition({0, 3, 100});
+  DrawFrame();
+  EXPECT_EQ(renderer->LastStats().triangles, 0);
+  r->drawDistance = 0;
+  DrawFrame();
+  EXPECT_EQ(renderer->LastStats().triangles, 12);
+}
+
+}  // namespace
