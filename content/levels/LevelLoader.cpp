@@ -328,6 +328,7 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
     return done();
   }
   if (root.contains("name") && !ReadString(r, root, "", "name", line.name)) return done();
+  if (root.contains("setting") && !ReadString(r, root, "", "setting", line.setting)) return done();
 
   auto st = root.find("start");
   if (st == root.end() || !st->is_object()) {

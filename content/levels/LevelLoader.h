@@ -5,7 +5,7 @@
 //
 // The format (version 1), metres, y up, headings in degrees about y (0 looks along +z, positive
 // turns right, as the engine's yaw does):
-//   { "format": 1, "level": 2, "name": "...",
+//   { "format": 1, "level": 2, "name": "...", "setting": "snow",
 //     "start": { "position": [x, y, z], "heading": deg },
 //     "pieces": [ { "id": "l02-p01", "type": "straight", "length": m },
 //                 { "id": "l02-p02", "type": "arc", "radius": m, "angle": deg },
@@ -91,6 +91,7 @@ struct LevelLine {
   int format = 0;
   int level = 0;
   std::string name;
+  std::string setting;  // the scenery's look ("meadow", "snow", ...); empty: the default
   engine::Vec3 startPosition;
   float startHeading = 0;
   std::vector<PieceDef> pieces;

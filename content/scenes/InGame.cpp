@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "content/levels/LevelLoader.h"
+#include "content/scenery/Scenery.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/Pages.h"
 #include "content/ui/Widgets.h"
@@ -119,11 +120,11 @@ const LevelLine& Line(int level) {
   return *slot;
 }
 
-Vec3 AheadOf(float headingDeg) {
+[[maybe_unused]] Vec3 AheadOf(float headingDeg) {
   float h = headingDeg * kDeg2Rad;
   return {std::sin(h), 0, std::cos(h)};
 }
-Vec3 RightOf(float headingDeg) {
+[[maybe_unused]] Vec3 RightOf(float headingDeg) {
   float h = headingDeg * kDeg2Rad;
   return {std::cos(h), 0, -std::sin(h)};
 }
@@ -409,7 +410,7 @@ struct LaidLine {
 };
 
 // The level's scenery is made when its root first comes alive, so only the level being played
-// pays for its trees and embankment.
+// pays for its terrain, trees and buildings; a run that draws nothing gets only the ground.
 class LevelScenery : public Component {
   LR_COMPONENT(LevelScenery)
  public:
@@ -417,151 +418,30 @@ class LevelScenery : public Component {
   std::vector<Ref<track::TrackPiece>> mainLine;
   std::vector<std::vector<Ref<track::TrackPiece>>> spurs;  // dead ends off the junctions
   void Awake() override;
-
- private:
-  std::vector<LaidLine> spurLines_;
-  void BuildEmbankment(const LaidLine& line, float groundY);
-  void BuildTrees(const LaidLine& line, float groundY);
-  void BuildLanterns(const LaidLine& line, float groundY);
-  void BuildBufferStop(const LaidLine& line);
 };
 
 void LevelScenery::Awake() {
   LaidLine line = LaidLine::From(mainLine);
   if (line.points.size() < 2) return;
-  std::vector<LaidLine> spurLines;
-  for (const auto& sp : spurs) spurLines.push_back(LaidLine::From(sp));
-  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  for (Vec3 v : line.points) {
-    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-  }
-  float groundY = lo.y - 0.35f;
-  Object* ground = CreateObject("Ground", gameObject);
-  float w = hi.x - lo.x + 900, d = hi.z - lo.z + 900;
-  ground->localPosition = {(lo.x + hi.x) / 2, groundY, (lo.z + hi.z) / 2};
-  // A run that draws nothing gets the ground as a marker of the level's extent and nothing else:
-  // the rest of the scenery is only ever looked at.
-  bool drawn = Renderer::Find() != nullptr;
-  // Cells of about 60 m: the haze is shaded per corner (its error across a cell stays under a few
-  // percent), and the drawing culls the ground by cell.
-  int cells = drawn ? std::clamp(static_cast<int>(std::max(w, d) / 60), 8, 64) : 1;
-  AddRenderer(ground, MeshGen::Plane(w, d, cells), {0.36f, 0.52f, 0.27f, 1});
+  const LevelLine& def = Line(level);
+  bool known = true;
+  const scenery::Setting& setting = scenery::SettingNamed(def.setting, &known);
+  if (!known && !def.setting.empty())
+    Log(fmt::format("LEVELS: [{}] no setting \"{}\"; using \"{}\"", LevelFilePath(level), def.setting, setting.name));
+  scenery::SceneryPlan plan{level, &setting, scenery::Polyline::Through(line.points), {}, -1, -1, def.name};
+  scenery::ApplySetting(setting);
+  if (Renderer::Find())
+    scenery::BuildScenery(gameObject, plan);
+  else
+    scenery::BuildGroundOnly(gameObject, plan);
   // What falls off the line at a crash lands on the ground, drawn or not.
-  auto* earth = ground->AddComponent<BoxCollider>();
+  float low = 1e9f;
+  for (Vec3 v : line.points) low = std::min(low, v.y);
+  Object* floor = CreateObject("CrashFloor", gameObject);
+  floor->localPosition = {line.points.front().x, low - 0.35f, line.points.front().z};
+  auto* earth = floor->AddComponent<BoxCollider>();
   earth->center = {0, -0.5f, 0};
-  earth->size = {w, 1, d};
-  if (!drawn) return;
-  BuildEmbankment(line, groundY);
-  for (const LaidLine& sp : spurLines)
-    if (sp.points.size() >= 2) BuildEmbankment(sp, groundY);
-  spurLines_ = std::move(spurLines);
-  BuildTrees(line, groundY);
-  BuildLanterns(line, groundY);
-  BuildBufferStop(line);
-}
-
-void LevelScenery::BuildEmbankment(const LaidLine& line, float groundY) {
-  // A trapezoid of ballast under the line: 3.4 m across the top, sloping down to the ground.
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "embankment";
-  Color gravel{0.50f, 0.46f, 0.42f, 1}, earth{0.42f, 0.38f, 0.30f, 1};
-  const auto& pts = line.points;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) {
-    Vec3 a = pts[i], b = pts[i + 1];
-    Vec3 dir = b - a;
-    dir.y = 0;
-    Vec3 right = Vec3{dir.z, 0, -dir.x}.Normalized();
-    auto section = [&](Vec3 c) {
-      float top = c.y - 0.3f;
-      float spread = 1.7f + (top - groundY) * 1.5f;
-      return std::array<Vec3, 4>{Vec3{c.x, groundY, c.z} - right * spread, Vec3{c.x, top, c.z} - right * 1.7f,
-                                 Vec3{c.x, top, c.z} + right * 1.7f, Vec3{c.x, groundY, c.z} + right * spread};
-    };
-    auto sa = section(a), sb = section(b);
-    for (int q = 0; q < 3; ++q) {
-      uint32_t base = static_cast<uint32_t>(mesh->positions.size());
-      Vec3 v[4] = {sa[q], sa[q + 1], sb[q + 1], sb[q]};
-      Vec3 n = Cross(v[1] - v[0], v[3] - v[0]).Normalized();
-      if (n.y < 0) n = -n;
-      for (Vec3 x : v) {
-        mesh->positions.push_back(x);
-        mesh->normals.push_back(n);
-        mesh->colors.push_back(q == 1 ? gravel : earth);
-      }
-      // Both windings, so the slopes show from either side of the line.
-      for (uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + t);
-    }
-  }
-  mesh->RecalculateBounds();
-  AddRenderer(CreateObject("Embankment", gameObject), mesh)->drawDistance = kHazeDistance;
-}
-
-void LevelScenery::BuildTrees(const LaidLine& line, float groundY) {
-  Random rng(1000 + static_cast<uint64_t>(level));
-  auto trunk = MeshGen::Cylinder(0.22f, 1.8f, 6);
-  auto cone = MeshGen::Cone(1.5f, 2.6f, 7);
-  std::vector<Part> parts;
-  for (float s = 6; s < line.Length(); s += 13) {
-    float heading = 0;
-    Vec3 at = line.At(s, heading);
-    for (float side : {-1.0f, 1.0f}) {
-      if (rng.Value() < 0.35f) continue;
-      Vec3 pos = at + RightOf(heading) * (side * rng.Range(9.0f, 55.0f)) + AheadOf(heading) * rng.Range(-5.0f, 5.0f);
-      if (line.DistanceTo(pos) < 7) continue;
-      bool onSpur = false;
-      for (const LaidLine& sp : spurLines_) onSpur |= sp.points.size() >= 2 && sp.DistanceTo(pos) < 7;
-      if (onSpur) continue;
-      pos.y = groundY;
-      float k = rng.Range(0.75f, 1.6f);
-      Color leaf{0.13f + rng.Range(0.0f, 0.08f), 0.34f + rng.Range(0.0f, 0.14f), 0.16f, 1};
-      parts.push_back(Painted(trunk, {0.35f, 0.24f, 0.15f, 1}, pos + Vec3{0, 0.9f * k, 0}, {}, {k, k, k}));
-      parts.push_back(Painted(cone, leaf, pos + Vec3{0, 2.6f * k, 0}, {}, {k, k, k}));
-      parts.push_back(Painted(cone, leaf, pos + Vec3{0, 3.8f * k, 0}, {}, {0.75f * k, 0.8f * k, 0.75f * k}));
-    }
-  }
-  if (parts.empty()) return;
-  AddRenderer(CreateObject("Trees", gameObject), MeshGen::Faceted(MeshGen::Merge(parts)))->drawDistance =
-      kHazeDistance;
-}
-
-void LevelScenery::BuildLanterns(const LaidLine& line, float groundY) {
-  auto box = MeshGen::Box();
-  std::vector<Part> posts, lamps;
-  for (float s = 20; s < line.Length(); s += 85) {
-    float heading = 0;
-    Vec3 at = line.At(s, heading);
-    Vec3 base = at - RightOf(heading) * 3.8f;
-    float h = at.y - groundY + 3.4f;
-    Vec3 foot{base.x, groundY, base.z};
-    posts.push_back(Painted(box, kIron, foot + Vec3{0, h / 2, 0}, {0, heading, 0}, {0.14f, h, 0.14f}));
-    posts.push_back(Painted(box, kIron, foot + Vec3{0, h, 0} + RightOf(heading) * 0.35f, {0, heading, 0},
-                            {0.7f, 0.08f, 0.08f}));
-    lamps.push_back(Painted(box, {1, 0.86f, 0.55f, 1}, foot + Vec3{0, h - 0.3f, 0} + RightOf(heading) * 0.65f,
-                            {0, heading, 0}, {0.3f, 0.42f, 0.3f}));
-  }
-  if (posts.empty()) return;
-  AddRenderer(CreateObject("LanternPosts", gameObject), MeshGen::Merge(posts))->drawDistance = kHazeDistance;
-  MeshRenderer* glow = AddRenderer(CreateObject("Lanterns", gameObject), MeshGen::Merge(lamps));
-  glow->drawDistance = kHazeDistance;
-  glow->material.emission = {0.95f, 0.70f, 0.35f, 1};
-}
-
-void LevelScenery::BuildBufferStop(const LaidLine& line) {
-  float heading = 0;
-  Vec3 last = line.At(line.Length(), heading);
-  Vec3 end = last + AheadOf(heading) * 1.5f;
-  auto box = MeshGen::Box();
-  std::vector<Part> parts = {
-      Painted(box, {0.75f, 0.14f, 0.12f, 1}, {0, 1.0f, 0}, {}, {2.6f, 0.5f, 0.4f}),
-      Painted(box, {0.95f, 0.93f, 0.86f, 1}, {0, 1.0f, -0.01f}, {}, {0.9f, 0.52f, 0.4f}),
-      Painted(box, kIron, {0.9f, 0.5f, 0.5f}, {-30, 0, 0}, {0.18f, 1.4f, 0.18f}),
-      Painted(box, kIron, {-0.9f, 0.5f, 0.5f}, {-30, 0, 0}, {0.18f, 1.4f, 0.18f}),
-  };
-  Object* stop = CreateObject("BufferStop", gameObject);
-  stop->SetPosition(end);
-  stop->SetRotation(Quat::Euler(0, heading, 0));
-  AddRenderer(stop, MeshGen::Faceted(MeshGen::Merge(parts)));
+  earth->size = {6000, 1, 6000};
 }
 
 // ---- building the scene ----

@@ -54,8 +54,11 @@ class TrackPiece : public engine::Component {
   std::vector<Vec3> controlPoints;  // Spline, local space; at least two
 
   engine::Ref<TrackPiece> nextTrack;
-  SpeedSetting acceleration{0, 2};
-  SpeedSetting brakes{0, 4};
+  // The driven train answers its throttle within a few seconds: it pulls away from rest to
+  // 20 m/s in about three, and its brakes take that off in well under two, so the world stops
+  // going by soon after the throttle comes back to 0.
+  SpeedSetting acceleration{0, 6};
+  SpeedSetting brakes{0, 14};
   // A cart that runs past this piece's open end (no next piece) stops at the end instead of
   // leaving the line once it is beyond its clearing distance.
   bool keepCartsOnTrack = false;

@@ -101,19 +101,19 @@ TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
   fs::path script = dir / "station.script";
   std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\n"
                            "at 3.5 slider speedSlider 20\n"
-                           "at 20.3 press brakeButton\n"
-                           "at 21 release brakeButton\n"
-                           "at 28.5 slider speedSlider 20\n"
-                           "at 68.5 keydown Left\n"
-                           "at 74 keyup Left\n"
-                           "at 84.4 press brakeButton\n"
-                           "at 85.7 release brakeButton\n"
-                           "at 96 tap OnPlayLevelCom\n"
-                           "at 97 tap OnCloseRewardPanel\n";
+                           "at 17 press brakeButton\n"
+                           "at 18 release brakeButton\n"
+                           "at 25.5 slider speedSlider 20\n"
+                           "at 63.5 keydown Left\n"
+                           "at 69 keyup Left\n"
+                           "at 81.5 press brakeButton\n"
+                           "at 83 release brakeButton\n"
+                           "at 88 tap OnPlayLevelCom\n"
+                           "at 89 tap OnCloseRewardPanel\n";
   RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
                             "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
                             "--set-int", "Train1Speed=140", "--set-int", "Coins=50", "--script",
-                            script.string(), "--seconds", "97.5", "--dump-at", "95.5", "--dump", "-"});
+                            script.string(), "--seconds", "89.5", "--dump-at", "87.5", "--dump", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.out;
   nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
   ASSERT_FALSE(dump.is_discarded()) << r.out;
@@ -139,13 +139,13 @@ TEST_F(InGameE2ETest, DrivingLevelTwoToItsStationCompletesItAndPaysTheReward) {
 TEST_F(InGameE2ETest, MissingTheJunctionCrashesIntoTheDeadEnd) {
   fs::path script = dir / "crash.script";
   std::ofstream(script) << "at 0.5 tap OnCloseCarraigePanel\nat 3.5 slider speedSlider 20\n"
-                           "at 20.3 press brakeButton\nat 21 release brakeButton\n"
-                           "at 28.5 slider speedSlider 20\n";
+                           "at 17 press brakeButton\nat 18 release brakeButton\n"
+                           "at 25.5 slider speedSlider 20\n";
   RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
                             "--data-dir", (dir / "data").string(), "--set-int", "Level=2",
                             "--set-int", "Train1Speed=140", "--script", script.string(),
-                            "--seconds", "82", "--probe", "Train", "--probe", "CamRig", "--probe", "TrainCam",
-                            "--dump-at", "73", "--dump-at", "77", "--dump-at", "78", "--dump-at", "81",
+                            "--seconds", "77", "--probe", "Train", "--probe", "CamRig", "--probe", "TrainCam",
+                            "--dump-at", "69", "--dump-at", "72.5", "--dump-at", "73.5", "--dump-at", "76",
                             "--dump", "-"});
   ASSERT_EQ(r.exitCode, 0) << r.out;
   nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);

@@ -242,7 +242,9 @@ TEST_F(TrackPieceTest, StraightRailsRunTheWholePieceInLongRepeats) {
     }
     // Far fewer triangles than one repeat per metre would take.
     size_t perMetre = 2 * static_cast<size_t>(std::max(1L, std::lround(len))) * p->railMesh->TriangleCount();
-    if (len > 16) EXPECT_LT(rails.TriangleCount(), perMetre / 4);
+    if (len > 16) {
+      EXPECT_LT(rails.TriangleCount(), perMetre / 4);
+    }
     eng.Destroy(p->gameObject);
   }
 }

@@ -1,0 +1,96 @@
+// Driving a level: the train's real speed follows the throttle. Once the brake has brought the
+// throttle to 0 (and the display to 0 km/h) the train stops within moments, not after seconds
+// of the world still rushing by; pulling away, it reaches the throttle's speed soon too.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/Store.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/level/GameManager.h"
+#include "game/state/GameData.h"
+#include "packages/track/Cart.h"
+#include "packages/track/TrackSystem.h"
+#include "packages/tween/TweenSystem.h"
+
+namespace content {
+void RegisterInGame();
+}
+
+namespace {
+
+using namespace engine;
+using game::GameData;
+
+struct TrainFeelTest : ::testing::Test {
+  std::unique_ptr<Store> store = Store::OpenInMemory();
+  std::unique_ptr<Engine> eng;
+  const double dt = 1.0 / 60;
+
+  void SetUp() override { Prefs::SetCurrent(store.get()); }
+  void TearDown() override {
+    eng.reset();
+    Prefs::SetCurrent(nullptr);
+  }
+  void Load(int level) {
+    GameData::SetLevel(level);
+    GameData::SetCurrentTrainNo(1);
+    GameData::SetTrainSpeed(1, 140);
+    content::RegisterInGame();
+    eng = std::make_unique<Engine>();
+    content::InstallSystems(*eng, true);
+    if (!eng->GetSystem<InputSystem>()) eng->AddSystem(std::make_unique<InputSystem>());
+    if (!eng->GetSystem<EventSystem>()) eng->AddSystem(std::make_unique<EventSystem>());
+    if (!eng->GetSystem<PhysicsWorld>()) eng->AddSystem(std::make_unique<PhysicsWorld>());
+    if (!eng->GetSystem<track::TrackSystem>()) eng->AddSystem(std::make_unique<track::TrackSystem>());
+    if (!eng->GetSystem<tween::TweenSystem>()) eng->AddSystem(std::make_unique<tween::TweenSystem>());
+    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+  }
+  void Run(double seconds) {
+    int n = static_cast<int>(seconds / dt + 0.5);
+    for (int i = 0; i < n; ++i) eng->Step(dt);
+  }
+  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
+  Slider* Throttle() { return At("Canvas/HUD/speedSlider")->GetComponent<Slider>(); }
+  track::Cart* Train() { return At("Train")->GetComponent<track::Cart>(); }
+};
+
+TEST_F(TrainFeelTest, BrakingToZeroStopsTheTrainWithinMoments) {
+  Load(2);
+  Run(1);
+  Throttle()->SetValue(20);  // the top of the throttle
+  // Pulling away: close to the throttle's speed within four seconds.
+  Run(4);
+  EXPECT_GT(Train()->Speed(), 0.95f * 20);
+  Run(2);
+  ASSERT_NEAR(Train()->Speed(), 20, 0.01f);
+
+  EventSystem* es = EventSystem::Current();
+  std::string why;
+  ASSERT_TRUE(es->Press(At("Canvas/HUD/brakeButton"), &why)) << why;
+  int frames = 0;
+  while (Throttle()->Value() > 0 && frames++ < 600) eng->Step(dt);
+  ASSERT_EQ(Throttle()->Value(), 0);
+  ASSERT_TRUE(es->Release(At("Canvas/HUD/brakeButton"), &why)) << why;
+  eng->Step(dt);
+  EXPECT_EQ(At("Canvas/HUD/speedText")->GetComponent<Text>()->text, "0");
+
+  // From here the display reads 0 km/h: the train must come to rest within two seconds and a
+  // few train lengths.
+  float from = Train()->DistanceOnTrack();
+  track::TrackPiece* piece = Train()->CurrentTrack();
+  Run(2);
+  EXPECT_LT(Train()->Speed(), 0.3f);
+  if (Train()->CurrentTrack() == piece) {
+    EXPECT_LT(Train()->DistanceOnTrack() - from, 25);
+  }
+  Run(1);
+  EXPECT_EQ(Train()->Speed(), 0);
+}
+
+}  // namespace
