@@ -1,7 +1,6 @@
 #include "content/Content.h"
 
 #include "content/sounds/Sounds.h"
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -17,12 +16,23 @@
 namespace content {
 namespace {
 
-// Web replies are handed to the game at the start of a frame, on the main thread.
+// Web replies are handed to the game at the start of a frame, on the main thread. Headless runs
+// must be the same run every time for a given seed, frame time and input, so there every request
+// is answered at the start of the frame after it was made, in the order the requests were made:
+// the frame waits for the transfers (each bounded by its timeouts) instead of taking whatever
+// has arrived.
 class WebPumpSystem : public engine::EngineSystem {
  public:
+  explicit WebPumpSystem(bool settleEveryFrame) : settle_(settleEveryFrame) {}
   int Order() const override { return -50; }
-  void BeginFrame() override { engine::Web::Pump(); }
+  void BeginFrame() override {
+    if (settle_) engine::Web::Settle();
+    else engine::Web::Pump();
+  }
   ~WebPumpSystem() override { engine::Web::Shutdown(); }
+
+ private:
+  bool settle_;
 };
 
 // The player's stored volume applies to every scene, whichever output the platform opened.
@@ -40,6 +50,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterTrackSandbox();
   RegisterInGame();
+  RegisterServicesBench();
   RegisterSplash();
   RegisterMenu();
   RegisterTutorialGhost();
@@ -57,12 +68,13 @@ void InstallSystems(engine::Engine& eng, bool headless) {
   eng.AddSystem(std::make_unique<engine::EventSystem>());
   // Taps that hit no widget go into the world: a ray from the main camera.
   engine::WorldTap::Install(eng);
-  eng.AddSystem(std::make_unique<WebPumpSystem>());
+  eng.AddSystem(std::make_unique<WebPumpSystem>(headless));
   eng.AddSystem(std::make_unique<engine::AudioSystem>());
   eng.AddSystem(std::make_unique<PlayerVolumeSystem>());
   eng.AddSystem(std::make_unique<track::TrackSystem>());
   eng.AddSystem(std::make_unique<engine::PhysicsWorld>());
   eng.AddSystem(std::make_unique<tween::TweenSystem>());
+  InstallServices(eng, headless);
 }
 
 }  // namespace content

@@ -22,9 +22,14 @@ void InstallSystems(engine::Engine& eng, bool headless);
 std::unique_ptr<engine::Platform> CreateDesktopPlatform(int fpsCap = 60, int width = 0,
                                                         int height = 0);
 
+// The desktop ad networks and game services, and the services layer's object with the first
+// scene.
+void InstallServices(engine::Engine& eng, bool headless);
+
 void RegisterSandbox();
 void RegisterTrackSandbox();
 void RegisterInGame();
+void RegisterServicesBench();
 void RegisterSplash();
 void RegisterMenu();
 void RegisterSettingsSandbox();

@@ -10,10 +10,11 @@ namespace {
 
 float gameVolume = 1;
 float playerVolume = 1;
+bool muted = false;
 
 float Sane(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
 
-void Apply() { Audio().SetMasterVolume(gameVolume * playerVolume); }
+void Apply() { Audio().SetMasterVolume(muted ? 0.0f : gameVolume * playerVolume); }
 
 }  // namespace
 
@@ -30,5 +31,13 @@ void AudioListener::SetPlayerVolume(float volume) {
 }
 
 float AudioListener::PlayerVolume() { return playerVolume; }
+
+void AudioListener::SetMuted(bool on) {
+  if (on == muted) return;
+  muted = on;
+  Apply();
+}
+
+bool AudioListener::Muted() { return muted; }
 
 }  // namespace engine

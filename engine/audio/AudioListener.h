@@ -15,6 +15,10 @@ class AudioListener : public Component {
   // The player's volume (0..1, 1 at start); what is heard is Volume() x PlayerVolume().
   static void SetPlayerVolume(float volume);
   static float PlayerVolume();
+  // A mute on top of both, for overlays that own the screen (a full-screen ad): the volumes are
+  // kept and heard again when the mute is lifted, and can be changed under it.
+  static void SetMuted(bool muted);
+  static bool Muted();
 };
 
 }  // namespace engine

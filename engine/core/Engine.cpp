@@ -446,7 +446,7 @@ void Engine::Step(double dt) {
   ts.frameCount++;
   ts.unscaledDeltaTime = dt;
   ts.unscaledTime = ts.unscaledRun.Advance(dt);
-  ts.deltaTime = std::min(dt, kMaxFrameDelta) * ts.timeScale;
+  ts.deltaTime = holds_ > 0 ? 0 : std::min(dt, kMaxFrameDelta) * ts.timeScale;
   ts.time = ts.scaledRun.Advance(ts.deltaTime);
 
   // Input and focus events (systems at BeginFrame: input, pointer routing, web replies).
@@ -474,6 +474,13 @@ void Engine::Step(double dt) {
   }
 
   RunStarts();
+
+  if (holds_ > 0) {
+    // Held: nothing of the game moves this frame, but what the overlay draws still shows.
+    for (auto& s : systems_) s->Draw();
+    RunDestruction(false);
+    return;
+  }
 
   // Physics steps: as many fixed steps as scaled time has moved past.
   int steps = 0;

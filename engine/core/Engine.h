@@ -54,6 +54,16 @@ class Engine {
   // One frame of dt unscaled seconds.
   void Step(double dt);
   void Quit() { quit_ = true; }
+
+  // A full-screen overlay that owns the screen (an ad on a phone runs in its own screen) holds
+  // the game still: while any hold is up, scaled time, physics, per-frame calls, routines,
+  // delayed calls and tweens all stand still. Input, creations, drawing and the systems' frame
+  // start keep running, so the overlay itself can be driven on unscaled time. Holds nest.
+  void HoldGame() { ++holds_; }
+  void ReleaseGame() {
+    if (holds_ > 0) --holds_;
+  }
+  bool GameHeld() const { return holds_ > 0; }
   bool QuitRequested() const { return quit_; }
 
   // Scenes.
@@ -182,6 +192,7 @@ class Engine {
   std::vector<bool> pendingFocus_;
   int screenW_, screenH_;
   bool quit_ = false;
+  int holds_ = 0;
   Engine* previous_ = nullptr;
 };
 

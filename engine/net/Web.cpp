@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <regex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -174,6 +178,13 @@ class Worker {
     active.emplace(e, std::move(t));
   }
 
+  // libcurl's messages carry how long the attempt took ("... port 9 after 0 ms: ..."); the
+  // error text goes into logs that must read the same on every run, so the timing is dropped.
+  static std::string WithoutElapsedTime(std::string text) {
+    static const std::regex elapsed(" after [0-9]+ (ms|milliseconds)");
+    return std::regex_replace(text, elapsed, "");
+  }
+
   static Result Finish(Transfer& t, CURLcode code) {
     Result r;
     r.id = t.job.id;
@@ -186,7 +197,7 @@ class Worker {
       return r;
     }
     if (code != CURLE_OK) {
-      std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+      std::string detail = WithoutElapsedTime(t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
       if (code == CURLE_OPERATION_TIMEDOUT) detail = "timed out: " + detail;
       r.error = detail;
       r.status = 0;
@@ -284,12 +295,15 @@ std::shared_ptr<WebRequest> Web::Download(const std::string& url) {
   return Launch(url, false, std::string());
 }
 
-void Web::Pump() {
+struct Web::Batch {
+  std::vector<Result> results;
+};
+
+void Web::Deliver(Batch& batch) {
   State& s = S();
   // A callback that pumps again would deliver out of order; the outer call finishes the batch.
-  if (!s.worker || s.pumping) return;
   s.pumping = true;
-  for (Result& r : s.worker->TakeResults()) {
+  for (Result& r : batch.results) {
     auto it = s.pending.find(r.id);
     if (it == s.pending.end()) continue;
     std::shared_ptr<WebRequest> request = std::move(it->second);
@@ -307,6 +321,29 @@ void Web::Pump() {
     }
   }
   s.pumping = false;
+}
+
+void Web::Pump() {
+  State& s = S();
+  if (!s.worker || s.pumping) return;
+  Batch b{s.worker->TakeResults()};
+  Deliver(b);
+}
+
+void Web::Settle() {
+  State& s = S();
+  if (!s.worker || s.pumping) return;
+  std::vector<Result> all;
+  for (;;) {
+    for (Result& r : s.worker->TakeResults()) all.push_back(std::move(r));
+    size_t answered = 0;
+    for (const Result& r : all) answered += s.pending.count(r.id);
+    if (answered >= s.pending.size()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::sort(all.begin(), all.end(), [](const Result& a, const Result& b) { return a.id < b.id; });
+  Batch b{std::move(all)};
+  Deliver(b);
 }
 
 size_t Web::PendingCount() { return S().pending.size(); }

@@ -60,6 +60,10 @@ class Web {
   // Delivers finished requests and runs their callbacks. The frame loop calls it once at the
   // start of every frame; tests call it in a loop.
   static void Pump();
+  // Waits until every request started so far has its answer (each bounded by its timeouts),
+  // then delivers them all in the order they were started. Runs that must repeat exactly
+  // (headless, fixed frame time) settle every frame instead of pumping.
+  static void Settle();
   // Requests started and not yet delivered.
   static size_t PendingCount();
 
@@ -81,6 +85,9 @@ class Web {
 
  private:
   static std::shared_ptr<WebRequest> Launch(const std::string& url, bool post, std::string body);
+  // A batch of finished transfers, handed to their requests in its order.
+  struct Batch;
+  static void Deliver(Batch& batch);
 };
 
 }  // namespace engine

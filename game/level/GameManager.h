@@ -283,7 +283,7 @@ class GameManager : public engine::Component {
              LR_METHOD(OnRateLater), LR_METHOD(OnNeverRate), LR_METHOD(OnPauseBtn),
              LR_METHOD(OnClosePause), LR_METHOD(OnRetryPause), LR_METHOD(OnHome),
              LR_METHOD(OnMoreGame), LR_METHOD(OnLeaderBoard), LR_METHOD(OnAchievements),
-             LR_METHOD(OnShare))
+             LR_METHOD(OnShare), LR_METHOD(OnLevelCompleteCheck), LR_METHOD(LevelFailedByCrash))
 
  private:
   engine::Routine LeaveScene(std::string target);

@@ -33,7 +33,10 @@ const std::vector<ToastRecord>& AndroidUtils::ToastsShown() { return Toasts(); }
 void AndroidUtils::ShareText(const std::string& subject, const std::string& text) {
   // The desktop has no share sheet; the request is kept (and logged) instead.
   Shares().push_back({subject, text});
-  engine::Log("SHARE: [" + subject + "] " + text);
+  std::string oneLine = text;
+  for (char& c : oneLine)
+    if (c == '\n' || c == '\r') c = ' ';  // one log line per share
+  engine::Log("SHARE: [" + subject + "] " + oneLine);
 }
 
 const std::vector<ShareRecord>& AndroidUtils::SharesRequested() { return Shares(); }

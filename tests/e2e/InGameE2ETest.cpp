@@ -208,6 +208,30 @@ TEST_F(InGameE2ETest, LettingTheCountdownRunOutOffersSaveMeThenFails) {
   EXPECT_EQ(dump["store"]["Level"], 1);
 }
 
+// Yes on the save-me offer plays the rewarded video through the services layer; a finished video
+// gives the level thirty more seconds, and the failure page waits for those to run out.
+TEST_F(InGameE2ETest, SaveMeVideoWatchedGivesThirtyMoreSeconds) {
+  fs::path script = dir / "saveme.script";
+  std::ofstream(script) << "at 181 tap OnSaveByYes\n";
+  RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--headless", "--scene", "InGame",
+                            "--data-dir", (dir / "data").string(), "--set-int", "Level=1",
+                            "--script", script.string(), "--seconds", "214", "--dump-at", "200",
+                            "--watch", "Canvas/HUD/TopBar/timerPanel/timerText", "--dump",
+                            (dir / "dump.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("timerText: 0:30"), std::string::npos) << r.out;
+  std::ifstream in(dir / "dump.json");
+  nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  auto up = [](const nlohmann::json& active, const std::string& path) {
+    return std::find(active.begin(), active.end(), path) != active.end();
+  };
+  const auto& at200 = dump["timeline"][0]["active"];
+  EXPECT_FALSE(up(at200, "PageCanvas/saveObj"));
+  EXPECT_FALSE(up(at200, "PageCanvas/levelFailedPage"));
+  EXPECT_TRUE(up(dump["active"], "PageCanvas/levelFailedPage"));
+}
+
 // P at 4.5 s and again at 12 s: the pause page is up in between and the level's clock is 7.5 s
 // behind a run that was never paused.
 TEST_F(InGameE2ETest, PausingStopsTheLevelClockForExactlyThePause) {

@@ -162,3 +162,22 @@ TEST_F(AudioSourceTest, ListenerVolumeIsTheMasterVolume) {
 }
 
 }  // namespace
+
+namespace {
+// A mute over the master volume keeps the game's own setting and gives it back.
+TEST(AudioMuteTest, MuteSilencesAndRestoresTheSetVolume) {
+  Engine eng;
+  SetAudioBackend(nullptr);
+  AudioListener::SetVolume(0.7f);
+  AudioListener::SetMuted(true);
+  EXPECT_TRUE(AudioListener::Muted());
+  EXPECT_FLOAT_EQ(Audio().MasterVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.7f);
+  AudioListener::SetVolume(0.3f);  // the pause page changing it under the mute
+  EXPECT_FLOAT_EQ(Audio().MasterVolume(), 0.0f);
+  AudioListener::SetMuted(false);
+  EXPECT_FLOAT_EQ(Audio().MasterVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.3f);
+  SetAudioBackend(nullptr);
+}
+}  // namespace

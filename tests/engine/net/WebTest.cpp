@@ -207,6 +207,8 @@ TEST_F(WebTest, RefusedConnectionIsAnError) {
   EXPECT_FALSE(r->Ok());
   EXPECT_EQ(r->Status(), 0);
   EXPECT_FALSE(r->Error().empty());
+  // The text is the same on every run: no elapsed time in it.
+  EXPECT_EQ(r->Error().find(" ms"), std::string::npos) << r->Error();
 }
 
 TEST_F(WebTest, SlowServerHitsTheTransferTimeout) {
@@ -216,6 +218,23 @@ TEST_F(WebTest, SlowServerHitsTheTransferTimeout) {
   EXPECT_FALSE(r->Ok());
   EXPECT_EQ(r->Status(), 0);
   EXPECT_NE(r->Error().find("timed out"), std::string::npos) << r->Error();
+  EXPECT_EQ(r->Error().find("milliseconds"), std::string::npos) << r->Error();
+}
+
+TEST_F(WebTest, SettleDeliversEverythingInTheOrderStarted) {
+  Web::SetLimits(8u << 20, 2000, 200);
+  std::vector<std::string> order;
+  auto slow = Web::Download(Url("/slow"));  // answered last: it times out
+  auto fast = Web::Download(Url("/bytes"));
+  auto gone = Web::Download(Url("/gone"));
+  slow->OnDone([&](WebRequest&) { order.push_back("slow"); });
+  fast->OnDone([&](WebRequest&) { order.push_back("fast"); });
+  gone->OnDone([&](WebRequest&) { order.push_back("gone"); });
+  Web::Settle();
+  EXPECT_TRUE(slow->IsDone() && fast->IsDone() && gone->IsDone());
+  EXPECT_EQ(order, (std::vector<std::string>{"slow", "fast", "gone"}));
+  EXPECT_EQ(Web::PendingCount(), 0u);
+  EXPECT_TRUE(fast->Ok());
 }
 
 TEST_F(WebTest, OversizeBodiesAreAborted) {

@@ -55,7 +55,6 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
   std::uniform_int_distribution<int> delayUs(0, 20000);
 
   int64_t acknowledged = 0;
-  int killsAfterWrites = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int fds[2];
@@ -71,15 +70,19 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
     ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
         << "the writer could not open the store";
     ASSERT_EQ(first, -1);
+    // Wait for the first acknowledged write too, so the kill always lands among the writes, however
+    // long a loaded machine keeps the child from running.
+    int64_t firstWrite = 0;
+    ASSERT_EQ(read(fds[0], &firstWrite, sizeof firstWrite), static_cast<ssize_t>(sizeof firstWrite));
+    ASSERT_GT(firstWrite, acknowledged);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-    int64_t last = acknowledged, n = 0;
+    int64_t last = firstWrite, n = 0;
     while (read(fds[0], &n, sizeof n) == sizeof n) last = n;
     close(fds[0]);
-    if (last > acknowledged) ++killsAfterWrites;
     acknowledged = last;
 
     ClearLog();
@@ -102,9 +105,6 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
     for (const auto& e : fs::directory_iterator(dir))
       ASSERT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos);
   }
-  // Most kills must land while writes are going on, or the test proves nothing.
-  EXPECT_GE(killsAfterWrites, 25);
-  EXPECT_GT(acknowledged, 100);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
