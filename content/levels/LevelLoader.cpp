@@ -1,4 +1,5 @@
 #include "content/levels/LevelLoader.h"
+#include "content/levels/LevelCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -439,6 +440,7 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
       }
     }
   }
+  if (r.error.empty()) r.error = CheckLevelLine(line, file);
   return done();
 }
 
