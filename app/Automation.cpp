@@ -1,9 +1,12 @@
 #include "app/Automation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GUIText.h"
 #include "engine/ui/PointerDispatch.h"
@@ -124,6 +127,42 @@ nlohmann::json CollectTexts() {
   };
   eng.ActiveScene().ForEachObject(visit, false);
   eng.Persistent().ForEachObject(visit, false);
+  return out;
+}
+
+nlohmann::json CollectActive() {
+  std::vector<std::string> paths;
+  Engine& eng = Engine::Current();
+  // Walk each canvas subtree once; inactive branches are skipped whole, which keeps it cheap.
+  std::function<void(Object*)> walk = [&](Object* o) {
+    if (!o->ActiveInHierarchy()) return;
+    paths.push_back(o->Path());
+    for (auto& ch : o->Children()) walk(ch.get());
+  };
+  auto roots = [&](Scene& sc) {
+    for (Canvas* c : sc.FindObjectsOfType<Canvas>(false))
+      if (c->IsRootCanvas()) walk(c->gameObject);
+  };
+  roots(eng.ActiveScene());
+  roots(eng.Persistent());
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
+
+nlohmann::json CollectProbes(const std::vector<std::string>& paths) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& p : paths) {
+    Object* o = FindForScript(p);
+    if (!o) {
+      out[p] = {{"exists", false}, {"active", false}, {"position", nullptr}};
+      continue;
+    }
+    Vec3 w = o->Position();
+    out[p] = {{"exists", true},
+              {"active", o->ActiveInHierarchy()},
+              {"position", nlohmann::json::array({Round4(w.x), Round4(w.y), Round4(w.z)})}};
+  }
   return out;
 }
 

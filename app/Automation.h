@@ -2,6 +2,7 @@
 // driving widgets and world objects as a finger would, and reading the texts on screen.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,5 +30,11 @@ bool ReadText(engine::Object* o, std::string& out);
 
 // Object path of every active text widget -> {"text", "color"}.
 nlohmann::json CollectTexts();
+
+// Sorted paths of every active object under a canvas: which pages, panels and buttons are up.
+nlohmann::json CollectActive();
+
+// For each path: {"exists", "active", "position"} (world position; null when nothing is found).
+nlohmann::json CollectProbes(const std::vector<std::string>& paths);
 
 }  // namespace app

@@ -59,6 +59,15 @@ bool ReadFile(const std::string& path, std::string& out, std::string& why) {
   return true;
 }
 
+// What is on screen at one moment: the time, the active UI and the probed objects.
+nlohmann::ordered_json Snapshot(const RunOptions& opt) {
+  nlohmann::ordered_json j;
+  j["time"] = std::round(engine::Time::Now() * 1e6) / 1e6;
+  j["active"] = CollectActive();
+  if (!opt.probes.empty()) j["probes"] = CollectProbes(opt.probes);
+  return j;
+}
+
 // Whether the dump can be written at the end, asked before the run so a long run is not lost to
 // a typo. Nothing is created or truncated here.
 bool DumpWritable(const std::string& path, std::string& why) {
@@ -112,7 +121,8 @@ bool WatchPathExists(engine::Engine& eng, const std::string& path) {
   return found;
 }
 
-nlohmann::ordered_json DumpState(engine::Engine& eng, engine::Store& store) {
+nlohmann::ordered_json DumpState(engine::Engine& eng, engine::Store& store, const RunOptions& opt,
+                                 const nlohmann::ordered_json& timeline) {
   nlohmann::ordered_json j;
   j["scene"] = eng.ActiveScene().Name();
   // Summed frame times carry rounding; microseconds are plenty and keep the text readable.
@@ -124,6 +134,9 @@ nlohmann::ordered_json DumpState(engine::Engine& eng, engine::Store& store) {
   }
   j["store"] = st;
   j["texts"] = CollectTexts();
+  j["active"] = CollectActive();
+  if (!opt.probes.empty()) j["probes"] = CollectProbes(opt.probes);
+  if (!opt.dumpAt.empty()) j["timeline"] = timeline;
   j["log"] = engine::LogLines();
   nlohmann::json toasts = nlohmann::json::array();
   for (const auto& t : androidutils::AndroidUtils::ToastsShown()) toasts.push_back(t.text);
@@ -138,6 +151,11 @@ std::string Execute(const ScriptCommand& c, std::vector<std::string>& keysToRele
   if (c.verb == "key") {
     if (!PressKey(c.path, true)) return "unknown key \"" + c.path + "\"";
     keysToRelease.push_back(c.path);
+    return "";
+  }
+  // A key held from keydown until its keyup, across as many frames as lie between.
+  if (c.verb == "keydown" || c.verb == "keyup") {
+    if (!PressKey(c.path, c.verb == "keydown")) return "unknown key \"" + c.path + "\"";
     return "";
   }
   if (c.verb == "tap-screen") {
@@ -245,6 +263,10 @@ int Run(const RunOptions& opt) {
     else if (headless) maxFrames = static_cast<long>(10.0 / opt.dt + 0.5);
 
     size_t next = 0;
+    std::vector<double> dumpAt = opt.dumpAt;
+    std::sort(dumpAt.begin(), dumpAt.end());
+    size_t nextSnapshot = 0;
+    nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
     std::vector<std::string> watched(opt.watch.size());
     std::vector<std::string> keysToRelease;
     bool shotTaken = opt.screenshotPath.empty();
@@ -273,7 +295,8 @@ int Run(const RunOptions& opt) {
         if (frame == 0) dt = opt.dt;
       }
       eng.Step(dt);
-      runTime += dt;
+      // Headless frames are counted, not summed, so script times land on the frames they name.
+      runTime = headless ? static_cast<double>(frame + 1) * opt.dt : runTime + dt;
       if (frame == 0) {
         for (const auto& w : opt.watch)
           if (!WatchPathExists(eng, w)) {
@@ -292,6 +315,10 @@ int Run(const RunOptions& opt) {
                        opt.watch[w].c_str(), text.c_str());
           watched[w] = text;
         }
+      }
+      while (nextSnapshot < dumpAt.size() && dumpAt[nextSnapshot] <= runTime + 1e-9) {
+        timeline.push_back(Snapshot(opt));
+        ++nextSnapshot;
       }
       platform->Present();
       if (opt.exitAfterFirstFrame) {
@@ -319,7 +346,7 @@ int Run(const RunOptions& opt) {
       // Store values and log lines may hold bytes that are not UTF-8 (a name typed in another
       // encoding, a damaged row); they are written as U+FFFD instead of aborting the dump.
       std::string text =
-          DumpState(eng, *store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+          DumpState(eng, *store, opt, timeline).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
           "\n";
       if (opt.dumpPath == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);

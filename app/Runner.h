@@ -26,6 +26,10 @@ struct RunOptions {
   bool echoLog = true;
   // Widgets whose text is printed whenever it changes (what the headless demo shows).
   std::vector<std::string> watch;
+  // Objects whose existence, active state and world position the dump reports under "probes".
+  std::vector<std::string> probes;
+  // Times (seconds since the run started) at which the dump's "timeline" records what is up.
+  std::vector<double> dumpAt;
   // Which controller builds the menu scene ("classic" or "pages"); empty: the settings decide.
   std::string menu;
   // Window size in pixels (0: the default 1280 x 720).

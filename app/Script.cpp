@@ -49,7 +49,7 @@ ScriptParseResult ParseScript(const std::string& text) {
     c.verb = w[2];
     size_t args = w.size() - 3;
     if (c.verb == "tap" || c.verb == "press" || c.verb == "release" || c.verb == "tap-world" ||
-        c.verb == "key") {
+        c.verb == "key" || c.verb == "keydown" || c.verb == "keyup") {
       if (args != 1) return fail(c.verb + " takes one argument");
       c.path = w[3];
     } else if (c.verb == "slider") {

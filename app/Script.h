@@ -11,8 +11,8 @@ namespace app {
 struct ScriptCommand {
   int line = 0;
   double at = 0;
-  std::string verb;  // tap, press, release, slider, key, tap-screen, tap-world
-  std::string path;  // object path or name; key name for "key"
+  std::string verb;  // tap, press, release, slider, key, keydown, keyup, tap-screen, tap-world
+  std::string path;  // object path or name; key name for the key commands
   float x = 0, y = 0;  // tap-screen position, or slider value in x
 };
 

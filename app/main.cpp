@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", opt.screenshotPath, "Write a PNG of the frame at --at seconds");
   cli.add_option("--at", opt.screenshotAt, "Time of the screenshot in seconds (default 1)");
   cli.add_option("--watch", opt.watch, "Print this widget's text whenever it changes (repeatable)");
+  cli.add_option("--probe", opt.probes, "Report this object's state and position in the dump (repeatable)");
+  cli.add_option("--dump-at", opt.dumpAt, "Record what is up at this time in the dump's timeline (repeatable)");
   cli.add_option("--menu", opt.menu, "Menu controller: classic or pages (default: the settings file, else pages)")
       ->check(CLI::IsMember({"classic", "pages"}));
   std::string windowSize;

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/demo/DemoScene.h"
 #include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -55,6 +56,7 @@ void RegisterAll() {
   RegisterMenu();
   RegisterTutorialGhost();
   RegisterSettingsSandbox();
+  RegisterDemo();
 }
 
 // A plain start shows the splash, which writes the first-run defaults and opens the menu.

@@ -1,4 +1,5 @@
 #include "content/levels/LevelLoader.h"
+#include "content/levels/LevelCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,12 +213,62 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
   if (!ReadString(r, j, path, "id", m.id)) return false;
   if (m.id.empty()) return r.Fail(path + "/id", "must not be empty");
   if (!ReadString(r, j, path, "type", m.type)) return false;
-  if (m.type != "speedLimit") return r.Fail(path + "/type", "must be \"speedLimit\"");
+  static const char* kTypes[] = {"speedLimit", "message", "destination", "junction",
+                                 "crossing",   "trainCrossing", "trigger", "aiTrain"};
+  if (std::find(std::begin(kTypes), std::end(kTypes), m.type) == std::end(kTypes))
+    return r.Fail(path + "/type",
+                  "must be \"speedLimit\", \"message\", \"destination\", \"junction\", \"crossing\", "
+                  "\"trainCrossing\", \"trigger\" or \"aiTrain\"");
   if (!ReadString(r, j, path, "piece", m.piece) || !ReadNumber(r, j, path, "at", m.at)) return false;
-  if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
-  if (m.speedLimit <= 0) return r.Fail(path + "/speedLimit", "must be above 0");
-  if (m.speedLimit > kMaxSpeedLimit)
-    return r.Fail(path + "/speedLimit", fmt::format("must be at most {} km/h", kMaxSpeedLimit));
+  if (m.type == "speedLimit") {
+    if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
+    if (m.speedLimit <= 0) return r.Fail(path + "/speedLimit", "must be above 0");
+    if (m.speedLimit > kMaxSpeedLimit)
+      return r.Fail(path + "/speedLimit", fmt::format("must be at most {} km/h", kMaxSpeedLimit));
+  } else if (m.type == "message") {
+    // The text may be empty (a camera view shows its own); kind and value are optional.
+    if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
+    if (j.contains("kind") && !ReadString(r, j, path, "kind", m.kind)) return false;
+    if (j.contains("value") && !ReadInt(r, j, path, "value", m.value)) return false;
+  } else if (m.type == "crossing" || m.type == "trainCrossing") {
+    m.delay = 8;
+    if (j.contains("delay") && !ReadNumber(r, j, path, "delay", m.delay)) return false;
+    if (m.delay <= 0) return r.Fail(path + "/delay", "must be above 0");
+  } else if (m.type == "trigger") {
+    if (!ReadString(r, j, path, "kind", m.kind) || !ReadString(r, j, path, "target", m.target)) return false;
+  } else if (m.type == "aiTrain") {
+    m.direction = 1;
+    m.length = 300;
+    if (j.contains("side") && !ReadInt(r, j, path, "side", m.direction)) return false;
+    if (m.direction != 1 && m.direction != -1) return r.Fail(path + "/side", "must be 1 or -1");
+    if (j.contains("offset") && !ReadNumber(r, j, path, "offset", m.offset)) return false;
+    if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
+    if (j.contains("speed") && !ReadNumber(r, j, path, "speed", m.speed)) return false;
+    if (m.offset < 6) return r.Fail(path + "/offset", "must be at least 6");
+    if (m.length < 40) return r.Fail(path + "/length", "must be at least 40");
+    if (m.speed <= 0) return r.Fail(path + "/speed", "must be above 0");
+  } else if (m.type == "junction") {
+    if (!ReadInt(r, j, path, "direction", m.direction)) return false;
+    if (m.direction != 1 && m.direction != -1) return r.Fail(path + "/direction", "must be 1 or -1");
+    m.length = 40;
+    if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
+    if (m.length < 5) return r.Fail(path + "/length", "must be at least 5");
+    if (j.contains("spur")) {
+      const json& sp = j["spur"];
+      std::string spath = path + "/spur";
+      if (!sp.is_object()) return r.Fail(spath, "must be an object");
+      if (sp.contains("radius") && !ReadNumber(r, sp, spath, "radius", m.spurRadius)) return false;
+      if (sp.contains("angle") && !ReadNumber(r, sp, spath, "angle", m.spurAngle)) return false;
+      if (sp.contains("length") && !ReadNumber(r, sp, spath, "length", m.spurLength)) return false;
+    }
+    if (m.spurRadius < 20) return r.Fail(path + "/spur/radius", "must be at least 20");
+    if (m.spurAngle <= 0 || m.spurAngle > 45) return r.Fail(path + "/spur/angle", "must be above 0 and at most 45");
+    if (m.spurLength < 15) return r.Fail(path + "/spur/length", "must be at least 15");
+  } else {
+    m.length = 30;
+    if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
+    if (m.length < 5) return r.Fail(path + "/length", "must be at least 5");
+  }
   return true;
 }
 
@@ -364,6 +415,10 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
         r.Fail(path + "/at", fmt::format("must be within the piece (0 to {:.1f} m)", piece->length));
         return done();
       }
+      if (m.type == "junction" && m.at + m.length > piece->length + 0.01f) {
+        r.Fail(path + "/length", "the zone must end where its piece ends, at the junction");
+        return done();
+      }
       m.distance = piece->startDistance + m.at;
       if (m.distance < last) {
         r.Fail(path, "comes before the marker listed ahead of it; list markers in line order");
@@ -373,7 +428,19 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
       m.position = PointAlong(*piece, m.at, &m.heading);
       line.markers.push_back(std::move(m));
     }
+    // A trigger point must name a marker of the line to send its message to.
+    for (size_t i = 0; i < line.markers.size(); ++i) {
+      const MarkerDef& t = line.markers[i];
+      if (t.type != "trigger") continue;
+      bool found = false;
+      for (const auto& o : line.markers) found |= o.id == t.target && (o.type == "crossing" || o.type == "trainCrossing" || o.type == "aiTrain");
+      if (!found) {
+        r.Fail(fmt::format("/markers/{}/target", i), "no crossing or computer train \"" + t.target + "\"");
+        return done();
+      }
+    }
   }
+  if (r.error.empty()) r.error = CheckLevelLine(line, file);
   return done();
 }
 

@@ -11,7 +11,30 @@
 //                 { "id": "l02-p02", "type": "arc", "radius": m, "angle": deg },
 //                 { "id": "l02-p03", "type": "spline", "points": [[x, y, z], ...] } ],
 //     "markers": [ { "id": "l02-m01", "type": "speedLimit", "piece": "l02-p02", "at": m,
-//                    "speedLimit": kmh } ] }
+//                    "speedLimit": kmh },
+//                  { "id": "l02-m02", "type": "message", "piece": "l02-p03", "at": m,
+//                    "text": "Sound the horn!", "kind": "Horn", "value": 0 },
+//                  { "id": "l02-j01", "type": "junction", "piece": "l02-p04", "at": m,
+//                    "length": m, "direction": 1,
+//                    "spur": { "radius": m, "angle": deg, "length": m } },
+//                  { "id": "l02-g01", "type": "trigger", "piece": "l02-p05", "at": m,
+//                    "kind": "Gate", "target": "l02-x01" },
+//                  { "id": "l02-x01", "type": "crossing", "piece": "l02-p05", "at": m, "delay": s },
+//                  { "id": "l01-x01", "type": "trainCrossing", "piece": "l01-p03", "at": m,
+//                    "delay": s },
+//                  { "id": "l03-a01", "type": "aiTrain", "piece": "l03-p05", "at": m,
+//                    "side": 1, "offset": m, "length": m, "speed": m/s },
+//                  { "id": "l02-m09", "type": "destination", "piece": "l02-p08", "at": m,
+//                    "length": m } ] }
+// A crossing stands closed to the train (red lamps) until a trigger point of kind "Gate" wakes
+// it; its road traffic crosses, and "delay" seconds later it opens (green). A computer train
+// waits on its own straight track beside the line until a trigger point of kind
+// "ActivateAITrain" releases it. A train crossing has barriers across the rails that are down
+// for its first "delay" seconds of the level (and again when a "Gate" trigger wakes it).
+// A junction stands at the end of its piece: the zone covers "length" metres from "at" to the
+// piece's end, and the line runs on by default onto a dead-end spur (an arc turning away from
+// "direction", then a straight) that ends in a crash point. Pushing the junction lever fully to
+// "direction" (1 right, -1 left) while the train is in the zone connects the next piece.
 // Pieces follow each other head to tail. Spline points are relative to the piece's start, in
 // its own frame (x right, y up, z ahead); the piece ends at its last point. A marker sits "at"
 // metres along its piece, and markers are listed in the order the train meets them.
@@ -43,10 +66,21 @@ struct PieceDef {
 
 struct MarkerDef {
   std::string id;
-  std::string type;  // "speedLimit" for now
+  // "speedLimit", "message", "destination", "junction", "crossing", "trainCrossing", "trigger",
+  // "aiTrain"
+  std::string type;
   std::string piece;
   float at = 0;
   int speedLimit = 0;
+  std::string text, kind;  // message: what the line shows and the task it sets
+  int value = 0;           // message: the task's value (a limit, a camera view)
+  float length = 0;        // destination, junction: metres of line the zone covers, from "at" on
+  int direction = 1;       // junction: the lever's side that connects the line
+  float spurRadius = 120, spurAngle = 10, spurLength = 40;  // junction: the dead end
+  float delay = 8;          // crossing, trainCrossing: seconds it stays closed once woken
+  std::string target;       // trigger: the id of the crossing or computer train it wakes
+  float offset = 12;        // aiTrain: metres beside the line ("side" in direction: 1 right)
+  float speed = 9;          // aiTrain: the speed it runs at once released, m/s
   // World placement on the line.
   engine::Vec3 position;
   float heading = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "content/levels/LevelLoader.h"
 #include "content/scenery/Scenery.h"
 #include "content/sounds/Sounds.h"
+#include "content/ui/Pages.h"
 #include "content/ui/Widgets.h"
 #include "content/tutorial/Guide.h"
 #include "content/world/Ghosts.h"
@@ -23,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -31,18 +34,31 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
+#include "game/level/AttachCarriage.h"
+#include "game/level/ConnecterHandler.h"
+#include "game/level/CrashPoint.h"
+#include "game/level/JunctionLever.h"
+#include "game/level/TriggerController.h"
+#include "game/world/AITrainActivator.h"
+#include "game/world/LightBlinker.h"
+#include "game/world/RailWayGate.h"
+#include "game/world/RailWayGateTrain.h"
+#include "game/level/DestinationHandler.h"
 #include "game/level/DriveKeys.h"
 #include "game/level/GameManager.h"
 #include "game/level/HoldButton.h"
+#include "game/level/MessageSender.h"
 #include "game/level/SpeedControl.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/level/TurnerHandler.h"
+#include "game/state/GameData.h"
 #include "packages/track/Cart.h"
 #include "packages/track/TrackPiece.h"
 
@@ -54,6 +70,17 @@ namespace {
 constexpr int kLevelCount = 21;       // levels 0 to 20
 constexpr int kLocomotiveCount = 8;   // locomotives 1 to 8; entry 0 belongs to none
 constexpr float kThrottleMax = 20;
+// Every line starts with a straight lead-in laid behind the file's start, long enough for the
+// locomotive and a full rake of carriages to stand on rails from the first frame.
+constexpr float kLeadIn = 70;
+constexpr float kTrainStartOnLeadIn = 62;
+constexpr int kCarriageTypes = 6;
+// Line metres between the centres of coupled vehicles: the locomotive model stands far enough
+// forward of its cart that a carriage behind it and behind another carriage keep the same gap.
+constexpr float kCarriageSpacing = 7.7f;
+constexpr float kLocoModelForward = 0.75f;
+// Wheel centres sit on the rail heads (standard gauge, 1.435 m between the rails).
+constexpr float kWheelX = 1.435f / 2;
 // The level's haze (squared exponential, density 0.0035) leaves under 0.2 % of a surface
 // showing past this distance: what lies beyond is not drawn at all.
 constexpr float kHazeDistance = 720;
@@ -138,33 +165,53 @@ constexpr std::array<LocoStyle, kLocomotiveCount + 1> kLocoStyles = {{
 constexpr Color kIron{0.16f, 0.16f, 0.18f, 1};
 constexpr Color kSteel{0.52f, 0.53f, 0.57f, 1};
 
-// A small steam locomotive, +z ahead, its feet on the line (y = 0 is the top of the rails).
-std::shared_ptr<Mesh> LocomotiveMesh(const LocoStyle& st) {
+// A small steam locomotive, +z ahead, its feet on the line (y = 0 is the top of the rails), in
+// three pieces that a crash can throw apart: the boiler end, the cab end and the frame.
+struct LocoPiece {
+  const char* name;
+  std::shared_ptr<Mesh> mesh;
+  Vec3 center, size;  // its collider
+};
+
+std::vector<LocoPiece> LocomotivePieces(const LocoStyle& st) {
   auto box = MeshGen::Box();
   auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
   float r = st.boilerRadius;
-  std::vector<Part> parts = {
-      Painted(box, kIron, {0, 0.95f, 0.2f}, {}, {2.1f, 0.35f, 8.6f}),                // frame
-      Painted(cyl, st.body, {0, 1.95f, 1.3f}, {90, 0, 0}, {2 * r, 4.6f, 2 * r}),     // boiler
+  std::vector<Part> frame = {
+      Painted(box, kIron, {0, 0.95f, 0.2f}, {}, {2.1f, 0.35f, 8.6f}),
+      Painted(box, kIron, {0, 0.62f, 4.55f}, {35, 0, 0}, {2.0f, 0.7f, 0.25f}),  // cowcatcher
+      Painted(cyl, kSteel, {0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),  // buffers
+      Painted(cyl, kSteel, {-0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(cyl, kSteel, {0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(cyl, kSteel, {-0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+  };
+  std::vector<Part> boiler = {
+      Painted(cyl, st.body, {0, 1.95f, 1.3f}, {90, 0, 0}, {2 * r, 4.6f, 2 * r}),
       Painted(cyl, kIron, {0, 1.95f, 3.75f}, {90, 0, 0}, {2 * r + 0.04f, 0.5f, 2 * r + 0.04f}),
       Painted(cyl, st.trim, {0, 1.95f, 0.2f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
       Painted(cyl, st.trim, {0, 1.95f, 2.3f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
       Painted(cyl, kIron, {0, 2.55f + st.chimneyHeight / 2, 3.55f}, {}, {0.44f, st.chimneyHeight, 0.44f}),
       Painted(cyl, kIron, {0, 2.6f + st.chimneyHeight, 3.55f}, {}, {0.64f, 0.16f, 0.64f}),
       Painted(MeshGen::Sphere(0.5f, 6, 10), st.trim, {0, 2.7f, 1.5f}, {}, {0.7f, 0.6f, 0.7f}),
-      Painted(box, st.body, {0, 2.15f, -2.35f}, {}, {2.3f, 1.9f, 2.1f}),              // cab
-      Painted(box, st.roof, {0, 3.17f, -2.35f}, {}, {2.6f, 0.16f, 2.5f}),             // roof
+  };
+  std::vector<Part> cab = {
+      Painted(box, st.body, {0, 2.15f, -2.35f}, {}, {2.3f, 1.9f, 2.1f}),
+      Painted(box, st.roof, {0, 3.17f, -2.35f}, {}, {2.6f, 0.16f, 2.5f}),
       Painted(box, st.trim, {0, 1.45f, -2.35f}, {}, {2.34f, 0.14f, 2.14f}),
       Painted(box, {0.08f, 0.09f, 0.12f, 1}, {1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
       Painted(box, {0.08f, 0.09f, 0.12f, 1}, {-1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
-      Painted(box, st.body, {0, 1.5f, -3.9f}, {}, {2.0f, 1.0f, 1.0f}),                // bunker
-      Painted(box, kIron, {0, 0.62f, 4.55f}, {35, 0, 0}, {2.0f, 0.7f, 0.25f}),        // cowcatcher
-      Painted(cyl, kSteel, {0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),    // buffers
-      Painted(cyl, kSteel, {-0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-      Painted(cyl, kSteel, {0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-      Painted(cyl, kSteel, {-0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
+      Painted(box, st.body, {0, 1.5f, -3.9f}, {}, {2.0f, 1.0f, 1.0f}),  // bunker
   };
-  return MeshGen::Faceted(MeshGen::Merge(parts));
+  auto mesh = [](const std::vector<Part>& p) { return MeshGen::Faceted(MeshGen::Merge(p)); };
+  return {{"frame", mesh(frame), {0, 0.95f, 0.2f}, {2.1f, 0.4f, 8.6f}},
+          {"boiler", mesh(boiler), {0, 2.0f, 1.9f}, {2 * r, 2 * r, 4.6f}},
+          {"cab", mesh(cab), {0, 2.2f, -2.7f}, {2.3f, 2.0f, 2.9f}}};
+}
+
+std::shared_ptr<Mesh> LocomotiveMesh(const LocoStyle& st) {
+  std::vector<Part> all;
+  for (const LocoPiece& p : LocomotivePieces(st)) all.push_back({p.mesh, Mat4::TRS({}, Quat::Euler(0, 0, 0), {1, 1, 1})});
+  return MeshGen::Merge(all);
 }
 
 std::shared_ptr<Mesh> WheelMesh(float radius, Color rim) {
@@ -176,6 +223,56 @@ std::shared_ptr<Mesh> WheelMesh(float radius, Color rim) {
       // A crank across the face shows the wheel turning.
       Painted(box, kSteel, {0.1f, 0, 0}, {}, {0.05f, 1.6f * radius, 0.12f}),
   };
+  return MeshGen::Faceted(MeshGen::Merge(parts));
+}
+
+struct CarriageStyle {
+  const char* name;
+  Color body, trim;
+};
+constexpr std::array<CarriageStyle, kCarriageTypes + 1> kCarriageStyles = {{
+    {"", {}, {}},
+    {"Coach", {0.20f, 0.42f, 0.28f, 1}, {0.93f, 0.88f, 0.72f, 1}},
+    {"Coal wagon", {0.42f, 0.27f, 0.17f, 1}, {0.10f, 0.10f, 0.11f, 1}},
+    {"Water tank", {0.30f, 0.34f, 0.40f, 1}, {0.70f, 0.72f, 0.76f, 1}},
+    {"Mail coach", {0.66f, 0.16f, 0.13f, 1}, {0.95f, 0.80f, 0.35f, 1}},
+    {"Timber wagon", {0.40f, 0.42f, 0.20f, 1}, {0.62f, 0.44f, 0.26f, 1}},
+    {"Oil tank", {0.12f, 0.12f, 0.13f, 1}, {0.95f, 0.78f, 0.22f, 1}},
+}};
+
+// A carriage 7.2 m long, +z ahead, on two bogies whose wheels sit on the rails.
+std::shared_ptr<Mesh> CarriageMesh(int type, const CarriageStyle& st) {
+  auto box = MeshGen::Box();
+  auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
+  std::vector<Part> parts = {
+      Painted(box, kIron, {0, 0.95f, 0}, {}, {2.1f, 0.3f, 7.2f}),
+      Painted(cyl, kSteel, {0.6f, 1.0f, 3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+      Painted(cyl, kSteel, {-0.6f, 1.0f, 3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+      Painted(cyl, kSteel, {0.6f, 1.0f, -3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+      Painted(cyl, kSteel, {-0.6f, 1.0f, -3.75f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f}),
+  };
+  for (float z : {-2.6f, -1.6f, 1.6f, 2.6f})
+    for (float side : {-1.0f, 1.0f})
+      parts.push_back(Painted(cyl, kSteel, {side * kWheelX, 0.42f, z}, {0, 0, 90}, {0.84f, 0.14f, 0.84f}));
+  switch (type % 3) {
+    case 1:  // a coach: body, windows, roof
+      parts.push_back(Painted(box, st.body, {0, 2.05f, 0}, {}, {2.3f, 1.9f, 7.0f}));
+      parts.push_back(Painted(box, st.trim, {0, 1.35f, 0}, {}, {2.34f, 0.18f, 7.04f}));
+      parts.push_back(Painted(box, {0.16f, 0.14f, 0.12f, 1}, {0, 3.1f, 0}, {}, {2.5f, 0.2f, 7.2f}));
+      for (float z = -2.6f; z <= 2.7f; z += 1.3f)
+        for (float side : {-1.0f, 1.0f})
+          parts.push_back(Painted(box, {0.98f, 0.86f, 0.55f, 1}, {side * 1.16f, 2.3f, z}, {}, {0.04f, 0.7f, 0.8f}));
+      break;
+    case 2:  // an open wagon heaped with its load
+      parts.push_back(Painted(box, st.body, {0, 1.75f, 0}, {}, {2.3f, 1.3f, 7.0f}));
+      parts.push_back(Painted(box, st.trim, {0, 2.35f, 0}, {}, {2.0f, 0.5f, 6.6f}));
+      break;
+    default:  // a tank on a cradle
+      parts.push_back(Painted(cyl, st.body, {0, 2.1f, 0}, {90, 0, 0}, {2.1f, 6.6f, 2.1f}));
+      parts.push_back(Painted(cyl, st.trim, {0, 3.2f, 0}, {}, {0.7f, 0.3f, 0.7f}));
+      parts.push_back(Painted(box, st.trim, {0, 2.1f, 0}, {}, {2.16f, 0.2f, 0.3f}));
+      break;
+  }
   return MeshGen::Faceted(MeshGen::Merge(parts));
 }
 
@@ -216,6 +313,30 @@ class LimitSignPulse : public Component {
   }
 };
 
+// A crossing barrier: "Out" raises the arm out of the road, "In" lowers it across; it swings
+// there in a second, whatever the time scale (a paused game shows it where it is).
+class BarrierArm : public Component {
+  LR_COMPONENT(BarrierArm)
+ public:
+  Ref<Animator> animator;
+  Ref<Object> arm;
+  float raisedDeg = -80;
+  float angle = -80;  // the crossing starts closed to the train, its road open
+  void Update() override {
+    Animator* a = animator.Get();
+    Object* o = arm.Get();
+    if (!a || !o) return;
+    if (a->ConsumeTrigger("Out")) target_ = raisedDeg;
+    if (a->ConsumeTrigger("In")) target_ = 0;
+    float step = 85 * static_cast<float>(Time::Delta());
+    angle += std::clamp(target_ - angle, -step, step);
+    o->localRotation = Quat::Euler(angle, 0, 0);
+  }
+
+ private:
+  float target_ = -80;
+};
+
 // A copy of a one-shot sound object goes away once its clip has played.
 class OneShotSound : public Component {
   LR_COMPONENT(OneShotSound)
@@ -227,6 +348,17 @@ class OneShotSound : public Component {
   }
 };
 
+// The reward panel shows the coins the completed level pays when the player collects them.
+class RewardCoins : public Component {
+  LR_COMPONENT(RewardCoins)
+ public:
+  Ref<Text> text;
+  void OnEnable() override {
+    game::GameManager* gm = game::GameManager::instance.Get();
+    if (text && gm) text->text = "+" + std::to_string(gm->coinsToGive) + " coins";
+  }
+};
+
 // The line as laid by the track package, sampled every few metres: the scenery follows the
 // pieces themselves, so it lines up with the rails whatever rounding the file's numbers had.
 struct LaidLine {
@@ -234,12 +366,13 @@ struct LaidLine {
   std::vector<float> distance;  // metres from the start at each point
   float Length() const { return distance.empty() ? 0 : distance.back(); }
 
-  static LaidLine From(track::TrackPiece* first) {
+  // The pieces in order: a junction's default may lead elsewhere, so the scenery does not
+  // follow the pieces' links.
+  static LaidLine From(const std::vector<Ref<track::TrackPiece>>& pieces) {
     LaidLine l;
-    std::vector<track::TrackPiece*> seen;
-    for (track::TrackPiece* p = first; p && std::find(seen.begin(), seen.end(), p) == seen.end();
-         p = p->nextTrack.Get()) {
-      seen.push_back(p);
+    for (const auto& ref : pieces) {
+      track::TrackPiece* p = ref.Get();
+      if (!p) continue;
       float len = p->Length();
       int n = p->shape == track::TrackShape::Straight ? 1 : std::max(1, static_cast<int>(len / 2));
       for (int i = l.points.empty() ? 0 : 1; i <= n; ++i) {
@@ -282,12 +415,13 @@ class LevelScenery : public Component {
   LR_COMPONENT(LevelScenery)
  public:
   int level = 0;
-  Ref<track::TrackPiece> first;
+  std::vector<Ref<track::TrackPiece>> mainLine;
+  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;  // dead ends off the junctions
   void Awake() override;
 };
 
 void LevelScenery::Awake() {
-  LaidLine line = LaidLine::From(first.Get());
+  LaidLine line = LaidLine::From(mainLine);
   if (line.points.size() < 2) return;
   const LevelLine& def = Line(level);
   bool known = true;
@@ -300,6 +434,14 @@ void LevelScenery::Awake() {
     scenery::BuildScenery(gameObject, plan);
   else
     scenery::BuildGroundOnly(gameObject, plan);
+  // What falls off the line at a crash lands on the ground, drawn or not.
+  float low = 1e9f;
+  for (Vec3 v : line.points) low = std::min(low, v.y);
+  Object* floor = CreateObject("CrashFloor", gameObject);
+  floor->localPosition = {line.points.front().x, low - 0.35f, line.points.front().z};
+  auto* earth = floor->AddComponent<BoxCollider>();
+  earth->center = {0, -0.5f, 0};
+  earth->size = {6000, 1, 6000};
 }
 
 // ---- building the scene ----
@@ -339,6 +481,317 @@ void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) 
   t->alignment = TextAlignment::Center;
 }
 
+// A message marker is a lantern post on the train's left: the driver sees where tasks begin.
+void BuildMessagePost(Scene& s, Object* marker, const SharedMeshes& m) {
+  Object* post = s.CreateObject("post", marker);
+  post->localPosition = {-2.9f, 1.3f, 0};
+  AddRenderer(post, m.signPost);
+  Object* lamp = s.CreateObject("lamp", marker);
+  lamp->localPosition = {-2.9f, 2.75f, 0};
+  MeshRenderer* r = AddRenderer(lamp, MeshGen::Box({0.42f, 0.5f, 0.42f}), {0.55f, 0.85f, 1.0f, 1});
+  r->material.emission = {0.35f, 0.65f, 0.95f, 1};
+}
+
+// Where a junction's zone begins: a yellow board on the lever's side with an arrow, and a row of
+// low yellow posts along the zone, so the driver knows where to hold the lever.
+void BuildJunctionSign(Scene& s, Object* zone, int direction, float length) {
+  float side = static_cast<float>(direction);
+  auto box = MeshGen::Box();
+  Color yellow{0.98f, 0.80f, 0.18f, 1};
+  std::vector<Part> parts = {
+      Painted(box, kIron, {side * 3.1f, 1.4f, 0}, {}, {0.14f, 2.8f, 0.14f}),
+      Painted(box, yellow, {side * 3.1f, 3.0f, -0.1f}, {}, {1.6f, 0.9f, 0.08f}),
+  };
+  for (float z = 0; z <= length; z += std::max(5.0f, length / 6))
+    parts.push_back(Painted(box, yellow, {side * 2.2f, 0.35f, z}, {}, {0.18f, 0.7f, 0.18f}));
+  AddRenderer(s.CreateObject("junctionSign", zone), MeshGen::Faceted(MeshGen::Merge(parts)));
+  Object* label = s.CreateObject("arrow", zone);
+  label->localPosition = {side * 3.1f, 3.0f, -0.16f};
+  auto* t = label->AddComponent<TextMesh>();
+  t->text = direction > 0 ? "→" : "←";
+  t->color = {0.08f, 0.08f, 0.08f, 1};
+  t->characterSize = 0.5f;
+  t->fontSize = 24;
+  t->bold = true;
+  t->anchor = TextAnchor::MiddleCenter;
+  t->alignment = TextAlignment::Center;
+}
+
+// The destination: a platform along the zone on the train's left, with a canopy and a name
+// board, so the player sees where to stop.
+void BuildStation(Scene& s, Object* marker, float length) {
+  auto box = MeshGen::Box();
+  Color stone{0.62f, 0.58f, 0.52f, 1}, edge{0.92f, 0.82f, 0.30f, 1}, wood{0.45f, 0.28f, 0.16f, 1};
+  std::vector<Part> parts = {
+      Painted(box, stone, {-3.4f, 0.45f, length / 2}, {}, {3.2f, 0.9f, length}),
+      Painted(box, edge, {-1.9f, 0.91f, length / 2}, {}, {0.25f, 0.04f, length}),
+      Painted(box, {0.70f, 0.18f, 0.14f, 1}, {-3.6f, 4.1f, length / 2}, {}, {3.6f, 0.2f, length * 0.6f}),
+  };
+  for (float z = length * 0.25f; z <= length * 0.76f; z += length * 0.125f)
+    parts.push_back(Painted(box, wood, {-4.6f, 2.5f, z}, {}, {0.2f, 3.2f, 0.2f}));
+  parts.push_back(Painted(box, {0.10f, 0.13f, 0.18f, 1}, {-2.2f, 3.2f, length / 2}, {}, {0.1f, 0.7f, 3.4f}));
+  Object* station = s.CreateObject("station", marker);
+  AddRenderer(station, MeshGen::Faceted(MeshGen::Merge(parts)));
+  Object* label = s.CreateObject("name", marker);
+  label->localPosition = {-2.1f, 3.2f, length / 2};
+  label->SetLocalEulerAngles({0, -90, 0});
+  auto* t = label->AddComponent<TextMesh>();
+  t->text = "STATION";
+  t->color = {0.98f, 0.72f, 0.26f, 1};
+  t->characterSize = 0.3f;
+  t->fontSize = 16;
+  t->bold = true;
+  t->anchor = TextAnchor::MiddleCenter;
+  t->alignment = TextAlignment::Center;
+}
+
+track::TrackPiece* MakePiece(Scene& s, Object* parent, const std::string& name, const SharedMeshes& m) {
+  Object* po = s.CreateObject(name, parent);
+  auto* tp = po->AddComponent<track::TrackPiece>();
+  tp->SetRailMesh(m.rail);
+  tp->SetTieMesh(m.tie);
+  return tp;
+}
+
+void AddPieceRenderers(Scene& s, track::TrackPiece* tp) {
+  AddRenderer(s.CreateObject("rails", tp->gameObject), tp->generatedRails);
+  AddRenderer(s.CreateObject("ties", tp->gameObject), tp->generatedTies);
+}
+
+// A junction at the end of `on`: a dead-end spur that turns away from the lever's side and ends
+// at a buffer with a crash point. The spur is the default way on; the zone marker carries the
+// junction. Returns the spur's pieces for the scenery.
+std::vector<Ref<track::TrackPiece>> BuildJunction(Scene& s, Object* zone, track::TrackPiece* on,
+                                                  const MarkerDef& mk, const SharedMeshes& m,
+                                                  Object* trackRoot) {
+  track::TrackPiece* mainNext = on->nextTrack.Get();
+  track::TrackPiece* bend = MakePiece(s, trackRoot, mk.id + "-spur", m);
+  bend->shape = track::TrackShape::Arc;
+  bend->radius = mk.spurRadius;
+  bend->arcAngle = -static_cast<float>(mk.direction) * mk.spurAngle;
+  bend->AttachAfter(on);
+  AddPieceRenderers(s, bend);
+  track::TrackPiece* stub = MakePiece(s, trackRoot, mk.id + "-deadEnd", m);
+  stub->shape = track::TrackShape::Straight;
+  stub->length = mk.spurLength;
+  stub->AttachAfter(bend);
+  stub->keepCartsOnTrack = true;
+  AddPieceRenderers(s, stub);
+  on->nextTrack = bend;  // set for the dead end until the lever is thrown
+
+  // The crash point: a red and white buffer a few metres before the spur's end, its volume
+  // across the rails.
+  track::TrackFrame f = stub->FrameAt(std::max(0.0f, mk.spurLength - 6));
+  Object* crash = s.CreateObject(mk.id + "-crashPoint", zone->Parent());
+  crash->SetPosition(f.position);
+  crash->SetRotation(Quat::Euler(0, std::atan2(f.tangent.x, f.tangent.z) * kRad2Deg, 0));
+  auto* cbox = crash->AddComponent<BoxCollider>();
+  cbox->isTrigger = true;
+  cbox->center = {0, 1.5f, 0};
+  cbox->size = {3.2f, 3, 1.5f};
+  crash->AddComponent<game::CrashPoint>();
+  auto box = MeshGen::Box();
+  std::vector<Part> parts = {
+      Painted(box, {0.80f, 0.12f, 0.10f, 1}, {0, 1.05f, 0.4f}, {}, {3.0f, 0.7f, 0.5f}),
+      Painted(box, {0.96f, 0.94f, 0.88f, 1}, {0, 1.05f, 0.39f}, {}, {1.0f, 0.72f, 0.5f}),
+      Painted(box, kIron, {1.1f, 0.6f, 1.0f}, {-35, 0, 0}, {0.2f, 1.7f, 0.2f}),
+      Painted(box, kIron, {-1.1f, 0.6f, 1.0f}, {-35, 0, 0}, {0.2f, 1.7f, 0.2f}),
+      Painted(box, {0.80f, 0.12f, 0.10f, 1}, {0, 2.6f, 0.5f}, {}, {0.9f, 0.9f, 0.12f}),
+  };
+  AddRenderer(s.CreateObject("buffer", crash), MeshGen::Faceted(MeshGen::Merge(parts)));
+
+  auto* j = zone->AddComponent<game::ConnecterHandler>();
+  j->direction = mk.direction;
+  j->currentTrack = on;
+  j->NextconnectingTrack = mainNext;
+  j->alreadyConnectedTrack = bend;
+  j->crashObj = crash;
+  BuildJunctionSign(s, zone, mk.direction, mk.length);
+  return {bend, stub};
+}
+
+std::shared_ptr<Texture2D> LampPicture(uint32_t rgba) { return Texture2D::Make(1, 1, rgba); }
+
+// A lamp that blinks between its lit and its dark picture while its object is on.
+Object* BlinkingLamp(Scene& s, Object* parent, const std::string& name, Vec3 at, uint32_t lit, uint32_t dark) {
+  Object* lamp = s.CreateObject(name, parent);
+  lamp->localPosition = at;
+  MeshRenderer* r = AddRenderer(lamp, MeshGen::Sphere(0.2f, 8, 10));
+  r->material.unlit = true;
+  r->material.fog = false;
+  r->material.texture = LampPicture(dark);
+  auto* b = lamp->AddComponent<game::LightBlinker>();
+  b->lightOn = LampPicture(lit);
+  b->lightOff = r->material.texture;
+  return lamp;
+}
+
+// A level crossing on the line: a road across it, a barrier on each side of the line, red and
+// green lamps on two posts, and a small lorry that drives across while the line is closed. Its
+// obstacle (a volume across the rails) is the crossing's crash point.
+game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
+  auto box = MeshGen::Box();
+  Color asphalt{0.22f, 0.22f, 0.24f, 1}, white{0.95f, 0.94f, 0.90f, 1}, red{0.80f, 0.12f, 0.10f, 1};
+  std::vector<Part> road = {Painted(box, asphalt, {0, -0.12f, 0}, {}, {60, 0.26f, 6.5f})};
+  for (float x = -28; x <= 28; x += 4)
+    if (std::fabs(x) > 3) road.push_back(Painted(box, white, {x, 0.02f, 0}, {}, {2, 0.02f, 0.2f}));
+  AddRenderer(s.CreateObject("road", at), MeshGen::Faceted(MeshGen::Merge(road)));
+
+  auto* gate = at->AddComponent<game::RailWayGate>();
+  gate->delayTime = mk.delay;
+  for (float side : {-1.0f, 1.0f}) {
+    // The barrier stands beside the line and swings across its half of the road.
+    Object* post = s.CreateObject(side < 0 ? "barrierLeft" : "barrierRight", at);
+    post->localPosition = {side * 4.2f, 0, -side * 3.6f};
+    AddRenderer(post, MeshGen::Merge({Painted(box, kIron, {0, 0.6f, 0}, {}, {0.3f, 1.2f, 0.3f})}));
+    Object* pivot = s.CreateObject("arm", post);
+    pivot->localPosition = {0, 1.1f, 0};
+    std::vector<Part> arm;
+    for (int i = 0; i < 7; ++i)
+      arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, side * (0.5f + i)}, {}, {0.14f, 0.14f, 1.0f}));
+    AddRenderer(pivot, MeshGen::Faceted(MeshGen::Merge(arm)));
+    auto* anim = post->AddComponent<Animator>();
+    auto* motion = post->AddComponent<BarrierArm>();
+    motion->animator = anim;
+    motion->arm = pivot;
+    motion->raisedDeg = -side * 80;
+    motion->angle = motion->raisedDeg;
+    gate->allSupportingAnimator.emplace_back(anim);
+
+    // Lamps face the driver coming down the line.
+    Object* lamps = s.CreateObject(side < 0 ? "lampsLeft" : "lampsRight", at);
+    lamps->localPosition = {side * 3.4f, 0, -4.5f};
+    AddRenderer(lamps, MeshGen::Merge({Painted(box, kIron, {0, 1.4f, 0}, {}, {0.16f, 2.8f, 0.16f}),
+                                       Painted(box, {0.08f, 0.08f, 0.09f, 1}, {0, 2.7f, -0.1f}, {}, {1.2f, 0.9f, 0.12f})}));
+    gate->lightRed.emplace_back(BlinkingLamp(s, lamps, "lightRed1", {-0.3f, 2.85f, -0.22f}, 0xff3020ffu, 0x401010ffu));
+    gate->lightRed.emplace_back(BlinkingLamp(s, lamps, "lightRed2", {0.3f, 2.85f, -0.22f}, 0xff3020ffu, 0x401010ffu));
+    gate->lightGreen.emplace_back(BlinkingLamp(s, lamps, "lightGreen", {0, 2.45f, -0.22f}, 0x30ff60ffu, 0x104018ffu));
+  }
+
+  // The lorry starts on one side of the line and drives across to the other.
+  Object* lorry = s.CreateObject("objToMove", at);
+  lorry->localPosition = {-16, 0, 0};
+  lorry->SetLocalEulerAngles({0, 90, 0});
+  std::vector<Part> body = {
+      Painted(box, {0.20f, 0.36f, 0.62f, 1}, {0, 1.3f, 1.6f}, {}, {2.2f, 1.6f, 1.6f}),
+      Painted(box, {0.75f, 0.85f, 0.95f, 1}, {0, 1.65f, 2.42f}, {}, {1.9f, 0.6f, 0.04f}),
+      Painted(box, {0.85f, 0.60f, 0.20f, 1}, {0, 1.5f, -1.0f}, {}, {2.3f, 2.0f, 3.4f}),
+      Painted(box, kIron, {0, 0.55f, 0}, {}, {2.0f, 0.3f, 5.4f}),
+  };
+  auto wheel = MeshGen::Cylinder(0.45f, 0.3f, 12);
+  for (float z : {1.6f, -1.8f})
+    for (float x : {-1.05f, 1.05f}) body.push_back(Painted(wheel, kIron, {x, 0.45f, z}, {0, 0, 90}));
+  AddRenderer(lorry, MeshGen::Faceted(MeshGen::Merge(body)));
+  gate->objToMove = lorry;
+  Object* end = s.CreateObject("endPoint", at);
+  end->localPosition = {16, 0, 0};
+  gate->endPoint = end;
+
+  Object* obstacle = s.CreateObject("obstacle", at);
+  auto* ob = obstacle->AddComponent<BoxCollider>();
+  ob->isTrigger = true;
+  ob->center = {0, 1.5f, 0};
+  ob->size = {3.2f, 3, 2};
+  obstacle->AddComponent<game::CrashPoint>()->gate = gate;
+  gate->obstacle = obstacle;
+  return gate;
+}
+
+// A crossing that closes the line itself: its barriers come down across the rails as the level
+// starts and lift `delay` seconds later; while they are down its obstacle is a crash point.
+game::RailWayGateTrain* BuildTrainCrossing(Scene& s, Object* at, const MarkerDef& mk) {
+  auto box = MeshGen::Box();
+  Color white{0.95f, 0.94f, 0.90f, 1}, red{0.80f, 0.12f, 0.10f, 1};
+  auto* gate = at->AddComponent<game::RailWayGateTrain>();
+  gate->delayTime = mk.delay;
+  for (float side : {-1.0f, 1.0f}) {
+    Object* post = s.CreateObject(side < 0 ? "barrierLeft" : "barrierRight", at);
+    post->localPosition = {side * 3.0f, 0, -side * 0.4f};
+    post->SetLocalEulerAngles({0, -side * 90, 0});  // its arm reaches in across the rails
+    AddRenderer(post, MeshGen::Merge({Painted(box, kIron, {0, 0.6f, 0}, {}, {0.3f, 1.2f, 0.3f})}));
+    Object* pivot = s.CreateObject("arm", post);
+    pivot->localPosition = {0, 1.1f, 0};
+    std::vector<Part> arm;
+    for (int i = 0; i < 3; ++i)
+      arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, 0.5f + i * 0.95f}, {}, {0.14f, 0.14f, 0.95f}));
+    AddRenderer(pivot, MeshGen::Faceted(MeshGen::Merge(arm)));
+    auto* anim = post->AddComponent<Animator>();
+    auto* motion = post->AddComponent<BarrierArm>();
+    motion->animator = anim;
+    motion->arm = pivot;
+    motion->raisedDeg = -80;
+    motion->angle = -80;
+    gate->allSupportingAnimator.emplace_back(anim);
+  }
+  Object* obstacle = s.CreateObject("obstacle", at);
+  auto* ob = obstacle->AddComponent<BoxCollider>();
+  ob->isTrigger = true;
+  ob->center = {0, 1.5f, 0};
+  ob->size = {3.2f, 3, 1};
+  obstacle->AddComponent<game::CrashPoint>()->gateTrain = gate;
+  obstacle->SetActive(false);
+  gate->obstacle = obstacle;
+  return gate;
+}
+
+// A computer-driven train parked on its own straight beside the line: a locomotive and two
+// wagons, a signal by its track, released by a trigger point.
+game::AITrainActivator* BuildAITrain(Scene& s, Object* at, const MarkerDef& mk, const SharedMeshes& m,
+                                     Object* trackRoot) {
+  float side = static_cast<float>(mk.direction);
+  track::TrackPiece* own = MakePiece(s, trackRoot, mk.id + "-track", m);
+  own->shape = track::TrackShape::Straight;
+  own->length = mk.length;
+  own->keepCartsOnTrack = true;
+  own->acceleration.targetSpeed = mk.speed;
+  own->brakes.targetSpeed = mk.speed;
+  own->gameObject->SetPosition(at->Position() + at->Rotation() * Vec3{side * mk.offset, 0, -20});
+  own->gameObject->SetRotation(at->Rotation());
+  AddPieceRenderers(s, own);
+
+  auto* ai = at->AddComponent<game::AITrainActivator>();
+  Object* train = s.CreateObject("aiTrain", at->Parent());
+  track::Cart* ahead = nullptr;
+  for (int k = 0; k < 3; ++k) {
+    Object* car = s.CreateObject(k == 0 ? "aiLoco" : "aiWagon" + std::to_string(k), train);
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* col = car->AddComponent<BoxCollider>();
+    col->center = {0, 1.6f, 0};
+    col->size = {2.5f, 3, k == 0 ? 9.0f : 7.2f};
+    auto* cart = car->AddComponent<track::Cart>();
+    cart->isAI = true;
+    cart->waitForRelease = true;
+    cart->spacing = kCarriageSpacing + (k == 1 ? 0.8f : 0);
+    if (ahead) cart->leader = ahead;
+    cart->SetCurrentTrack(own, 30 - k * kCarriageSpacing);
+    AddRenderer(car, k == 0 ? LocomotiveMesh(kLocoStyles[4]) : CarriageMesh(k + 1, kCarriageStyles[k + 1]));
+    ai->allTrackCarts.emplace_back(rb);
+    ahead = cart;
+  }
+  // Its signal: red while it waits, green while it is released.
+  Object* signal = s.CreateObject("aiSignal", at);
+  signal->localPosition = {side * (mk.offset + 2.6f), 0, 6};
+  auto box = MeshGen::Box();
+  AddRenderer(signal, MeshGen::Merge({Painted(box, kIron, {0, 1.8f, 0}, {}, {0.16f, 3.6f, 0.16f}),
+                                      Painted(box, {0.08f, 0.08f, 0.09f, 1}, {0, 3.4f, -0.1f}, {}, {0.6f, 1.1f, 0.12f})}));
+  auto lamp = [&](const std::string& name, Vec3 p, Color c) {
+    Object* o = s.CreateObject(name, signal);
+    o->localPosition = p;
+    MeshRenderer* r = AddRenderer(o, MeshGen::Sphere(0.2f, 8, 10), c);
+    r->material.unlit = true;
+    r->material.fog = false;
+    return o;
+  };
+  Object* green = lamp("lightOn", {0, 3.15f, -0.22f}, {0.2f, 1.0f, 0.4f, 1});
+  green->SetActive(false);
+  ai->lightOn.emplace_back(green);
+  ai->lightOff.emplace_back(lamp("lightOff", {0, 3.65f, -0.22f}, {1.0f, 0.2f, 0.15f, 1}));
+  ai->trainTime = 8;
+  return ai;
+}
+
 game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m) {
   const LevelLine& line = Line(n);
   bool drawn = Renderer::Find() != nullptr;
@@ -348,6 +801,24 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
   track::TrackPiece* first = nullptr;
   track::TrackPiece* prev = nullptr;
   std::vector<track::TrackPiece*> pieces;
+  {
+    Object* po = s.CreateObject("leadIn", trackRoot);
+    auto* tp = po->AddComponent<track::TrackPiece>();
+    tp->shape = track::TrackShape::Straight;
+    tp->length = kLeadIn;
+    if (drawn) {
+      tp->SetRailMesh(m.rail);
+      tp->SetTieMesh(m.tie);
+    }
+    po->SetPosition(line.startPosition - AheadOf(line.startHeading) * kLeadIn);
+    po->SetRotation(Quat::Euler(0, line.startHeading, 0));
+    if (drawn) {
+      AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
+      AddRenderer(s.CreateObject("ties", po), tp->generatedTies)->drawDistance = kTieDistance;
+    }
+    first = prev = tp;
+    pieces.push_back(tp);
+  }
   for (const PieceDef& def : line.pieces) {
     Object* po = s.CreateObject(def.id, trackRoot);
     auto* tp = po->AddComponent<track::TrackPiece>();
@@ -372,13 +843,7 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       tp->SetRailMesh(m.rail);
       tp->SetTieMesh(m.tie);
     }
-    if (!prev) {
-      po->SetPosition(line.startPosition);
-      po->SetRotation(Quat::Euler(0, line.startHeading, 0));
-      first = tp;
-    } else {
-      tp->AttachAfter(prev);
-    }
+    tp->AttachAfter(prev);
     // Both are cut into stretches when drawn, so only what is in view and near enough costs.
     if (drawn) {
       AddRenderer(s.CreateObject("rails", po), tp->generatedRails)->drawDistance = kHazeDistance;
@@ -389,6 +854,9 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
   }
   // The line ends at a buffer stop: a train that gets there stands at the end.
   if (prev) prev->keepCartsOnTrack = true;
+  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;
+  std::map<std::string, Object*> targets;
+  std::vector<std::pair<game::TriggerController*, std::string>> triggers;
 
   // Signs go where the laid piece has the marker's distance, so they sit on the rails exactly.
   Object* markers = s.CreateObject("Markers", root);
@@ -405,12 +873,51 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
     box->isTrigger = true;
     box->center = {0, 2, 0};
     box->size = {5, 5, 1};
-    o->AddComponent<game::SpeedLimitZoneArea>()->speedLimit = mk.speedLimit;
-    BuildSpeedSign(s, o, mk.speedLimit, m);
+    if (mk.type == "message") {
+      auto* msg = o->AddComponent<game::MessageSender>();
+      msg->message = mk.text;
+      msg->typeOfMsg = mk.kind;
+      msg->taskValue = mk.value;
+      BuildMessagePost(s, o, m);
+    } else if (mk.type == "crossing") {
+      box->SetEnabled(false);  // the crossing's own obstacle is the volume that counts
+      targets[mk.id] = o;
+      BuildCrossing(s, o, mk);
+    } else if (mk.type == "trainCrossing") {
+      box->SetEnabled(false);
+      targets[mk.id] = o;
+      BuildTrainCrossing(s, o, mk);
+    } else if (mk.type == "aiTrain") {
+      box->SetEnabled(false);
+      targets[mk.id] = o;
+      BuildAITrain(s, o, mk, m, trackRoot);
+    } else if (mk.type == "trigger") {
+      auto* tc = o->AddComponent<game::TriggerController>();
+      tc->typeOfTrigger = mk.kind;
+      triggers.push_back({tc, mk.target});
+    } else if (mk.type == "junction") {
+      box->center = {0, 2, mk.length / 2};
+      box->size = {5, 5, mk.length};
+      spurs.push_back(BuildJunction(s, o, on, mk, m, trackRoot));
+    } else if (mk.type == "destination") {
+      o->AddComponent<game::DestinationHandler>();
+      box->center = {0, 2, mk.length / 2};
+      box->size = {5, 5, mk.length};
+      BuildStation(s, o, mk.length);
+    } else {
+      o->AddComponent<game::SpeedLimitZoneArea>()->speedLimit = mk.speedLimit;
+      BuildSpeedSign(s, o, mk.speedLimit, m);
+    }
+  }
+  for (auto& [tc, target] : triggers) {
+    auto it = targets.find(target);
+    if (it != targets.end()) tc->messageTo = it->second;
+    else Log("LEVEL: [" + tc->gameObject->name + "] trigger point without its target; skipped");
   }
   auto* scenery = root->AddComponent<LevelScenery>();
   scenery->level = n;
-  scenery->first = first;
+  for (track::TrackPiece* p : pieces) scenery->mainLine.emplace_back(p);
+  scenery->spurs = spurs;
   return {root, first};
 }
 
@@ -425,9 +932,25 @@ AudioSource* MakeSound(Scene& s, Object* parent, const std::string& name, const 
   return a;
 }
 
+// Puts the train on the level's lead-in, far enough along that the whole consist stands on
+// rails; the track package would otherwise start it at the very first metre of the line.
+class PlaceOnLine : public Component {
+  LR_COMPONENT(PlaceOnLine)
+ public:
+  Ref<track::Cart> cart;
+  void Start() override {
+    track::Cart* c = cart.Get();
+    game::GameManager* gm = game::GameManager::instance.Get();
+    if (!c || !gm || gm->levelObj.empty()) return;
+    if (track::TrackPiece* first = gm->levelObj[gm->PlayedLevel()].track.Get())
+      c->SetCurrentTrack(first, std::min(kTrainStartOnLeadIn, first->Length()));
+  }
+};
+
 struct Train {
   Object* root = nullptr;
   track::Cart* cart = nullptr;
+  BoxCollider* hull = nullptr;
   std::vector<Ref<Object>> models, wheelSets;
   std::vector<Ref<Animator>> wheelAnims;
 };
@@ -441,6 +964,7 @@ Train BuildTrain(Scene& s) {
   auto* hull = t.root->AddComponent<BoxCollider>();
   hull->center = {0, 1.6f, 0.2f};
   hull->size = {2.6f, 3.2f, 9.0f};
+  t.hull = hull;
   t.cart = t.root->AddComponent<track::Cart>();
 
   // What the train meets along the line is reported through this volume.
@@ -456,6 +980,8 @@ Train BuildTrain(Scene& s) {
 
   Object* locos = s.CreateObject("Locomotives", t.root);
   Object* wheels = s.CreateObject("Wheels", t.root);
+  locos->localPosition = {0, 0, kLocoModelForward};
+  wheels->localPosition = {0, 0, kLocoModelForward};
   t.models.emplace_back();
   t.wheelSets.emplace_back();
   auto bigWheel = WheelMesh(0.62f, kSteel);
@@ -463,8 +989,17 @@ Train BuildTrain(Scene& s) {
   for (int n = 1; n <= kLocomotiveCount; ++n) {
     const LocoStyle& st = kLocoStyles[n];
     Object* model = s.CreateObject(fmt::format("Loco{}", n), locos);
-    AddRenderer(model, LocomotiveMesh(st));
-    Object* lamp = s.CreateObject("lamp", model);
+    for (const LocoPiece& piece : LocomotivePieces(st)) {
+      Object* part = s.CreateObject(piece.name, model);
+      AddRenderer(part, piece.mesh);
+      auto* col = part->AddComponent<BoxCollider>();
+      col->center = piece.center;
+      col->size = piece.size;
+      // Riding, the pieces are part of the train's own body and never touch its hull.
+      Physics::IgnoreCollision(col, hull);
+    }
+    // The head lamp goes with the boiler when a crash throws the pieces apart.
+    Object* lamp = s.CreateObject("lamp", model->Find("boiler") ? model->Find("boiler") : model);
     lamp->localPosition = {0, 2.35f, 4.05f};
     MeshRenderer* lr = AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), {1, 0.92f, 0.7f, 1});
     lr->material.emission = {1, 0.85f, 0.55f, 1};
@@ -482,12 +1017,12 @@ Train BuildTrain(Scene& s) {
     for (float side : {-1.0f, 1.0f}) {
       for (float z : big) {
         Object* w = s.CreateObject("wheel", set);
-        w->localPosition = {side * 0.82f, 0.62f, z};
+        w->localPosition = {side * kWheelX, 0.62f, z};
         AddRenderer(w, bigWheel);
         spin->wheels.emplace_back(w);
       }
       Object* w = s.CreateObject("wheel", set);
-      w->localPosition = {side * 0.82f, 0.42f, -3.3f};
+      w->localPosition = {side * kWheelX, 0.42f, -3.3f};
       AddRenderer(w, smallWheel);
       spin->wheels.emplace_back(w);
     }
@@ -496,9 +1031,13 @@ Train BuildTrain(Scene& s) {
     t.wheelAnims.emplace_back(anim);
   }
 
+  t.root->AddComponent<PlaceOnLine>()->cart = t.cart;
+
   // The train camera rides on a rig the crash sequence can leave behind at the wreck.
+  // High enough that from the first view the line ahead, its signs and junction zones show
+  // over the locomotive's cab and boiler.
   Object* rig = s.CreateObject("CamRig", t.root);
-  rig->localPosition = {0, 2.4f, 0};
+  rig->localPosition = {0, 4.3f, 0};
   Object* cam = s.CreateObject("TrainCam", rig);
   cam->tag = "TrainCam";
   cam->localPosition = {-0.4f, 1.99f, -9.8f};
@@ -517,7 +1056,9 @@ struct Hud {
   Text *timerText, *inDollarTxt, *inGesTxt, *xpText, *stopsText, *speedText, *speedLimitText, *messageTxt;
   Image* healthInt;
   Slider* speedSlider;
+  Slider* turnnerSlider;
   Object *brakeButton, *helpStart, *helpStop, *hand, *brakeHande;
+  Object *pauseBtn, *hornButton;
 };
 
 // Panels that only frame a readout take no taps, which also keeps the per-frame hit test short.
@@ -582,7 +1123,7 @@ Hud BuildHud(Scene& s) {
   MakeText(s, h.hud, "throttleLabel", {{1, 0.5f}, {-70, 272}, {160, 30}}, "THROTTLE", 20,
            TextAnchor::MiddleCenter, palette::kMuted)
       ->bold = true;
-  h.speedSlider = MakeSlider(s, h.hud, "speedSlider", {{1, 0.5f}, {-70, 10}, {64, 440}}, 0, kThrottleMax, true, true);
+  h.speedSlider = MakeSlider(s, h.hud, "speedSlider", {{1, 0.5f}, {-70, 10}, {64, 440}}, 0, kThrottleMax, false, true);
   // The handle spans the throttle's width: a little wider than the track, a thumb's height.
   if (RectTransform* handle = h.speedSlider->handleRect.Get()) handle->sizeDelta = {14, 40};
   Backdrop(s, h.hud, "speedPanel", {{1, 0}, {-260, 90}, {230, 110}});
@@ -602,10 +1143,39 @@ Hud BuildHud(Scene& s) {
   pulse->animator = h.speedLimitText->gameObject->AddComponent<Animator>();
   pulse->sign = ring->gameObject;
 
+  // The junction lever: a spring lever across the bottom middle, resting in the middle; pushed
+  // fully left or right it throws the junction the train is passing.
+  Backdrop(s, h.hud, "leverPanel", {{0.5f, 0}, {0, 70}, {420, 104}});
+  MakeText(s, h.hud, "leverLabel", {{0.5f, 0}, {0, 104}, {300, 30}}, "JUNCTION LEVER", 20,
+           TextAnchor::MiddleCenter, palette::kMuted)
+      ->bold = true;
+  MakeText(s, h.hud, "leverLeft", {{0.5f, 0}, {-175, 52}, {50, 50}}, "←", 38, TextAnchor::MiddleCenter,
+           palette::kAccent);
+  MakeText(s, h.hud, "leverRight", {{0.5f, 0}, {175, 52}, {50, 50}}, "→", 38, TextAnchor::MiddleCenter,
+           palette::kAccent);
+  h.turnnerSlider = MakeSlider(s, h.hud, "turnnerSlider", {{0.5f, 0}, {0, 52}, {280, 36}}, -1, 1, false);
+  h.turnnerSlider->SetValue(0);
+  if (RectTransform* handle = h.turnnerSlider->handleRect.Get()) handle->sizeDelta = {44, 52};
+  // A lever, not a gauge: no fill from one end, only the handle standing where it is pushed.
+  if (RectTransform* fill = h.turnnerSlider->fillRect.Get()) fill->gameObject->SetActive(false);
+  Backdrop(s, h.turnnerSlider->gameObject, "middleMark", {{0.5f, 0.5f}, {0, 0}, {4, 40}}, palette::kMuted);
+
   Button* brake = MakeButton(s, h.hud, "brakeButton", {{0, 0}, {150, 100}, {230, 120}}, "BRAKE",
                              palette::kDanger);
   h.brakeButton = brake->gameObject;
   h.brakeButton->AddComponent<game::HoldButton>();
+
+  // The horn, above the brake; it sounds while held.
+  Button* horn = MakeButton(s, h.hud, "hornButton", {{0, 0}, {150, 250}, {200, 90}}, "HORN", palette::kAccent);
+  h.hornButton = horn->gameObject;
+  h.hornButton->AddComponent<game::HoldButton>();
+
+  // Pause, and where to find the keys.
+  Button* pause = MakeButton(s, h.topBar, "pauseBtn", {{0.5f, 1}, {150, -44}, {76, 66}}, "II", palette::kPanelLight);
+  pause->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
+  h.pauseBtn = pause->gameObject;
+  MakeText(s, h.topBar, "helpLabel", {{0, 1}, {100, -122}, {160, 24}}, "F1 help", 18, TextAnchor::MiddleLeft,
+           palette::kMuted);
 
   h.messageTxt = MakeText(s, h.hud, "messageTxt", {{0.5f, 1}, {0, -150}, {1000, 56}}, "", 36,
                           TextAnchor::MiddleCenter, palette::kAccent);
@@ -644,7 +1214,8 @@ void BuildInGame(Scene& s) {
   AudioSource* music = MakeSound(s, audio, "bgSource", "music", true, true, 0.35f);
   AudioSource* engineSound = MakeSound(s, train.root, "trainSource", "engine", true, true, 0);
   AudioSource* chatter = MakeSound(s, train.root, "characternoiseSource", "chatter", false, false, 0.6f);
-  AudioSource* horn = MakeSound(s, train.root, "hornSource", "horn", false, false, 0);
+  // The horn loops while it is held; its fall routine fades it out and stops it.
+  AudioSource* horn = MakeSound(s, train.root, "hornSource", "horn", true, false, 0);
 
   Object* lowering = s.CreateTemplate("stopat1Template");
   auto* low = lowering->AddComponent<AudioSource>();
@@ -652,6 +1223,35 @@ void BuildInGame(Scene& s) {
   low->SetVolume(0.6f);
 
   Hud h = BuildHud(s);
+  LevelPages pages = BuildLevelPages(s);
+  std::vector<Color> carriageColors;
+  std::vector<std::string> carriageNames;
+  for (const CarriageStyle& st : kCarriageStyles) {
+    carriageColors.push_back(st.body);
+    carriageNames.push_back(st.name);
+  }
+  // The carriage panel sits under the result pages: a countdown that runs out while it is still
+  // open shows the offer and the failure page above it.
+  CarriagePanel panel = BuildCarriagePanel(s, MakeCanvas(s, "PanelCanvas", 5), carriageColors, carriageNames);
+
+  // Carriage templates, hidden in the scene; coupling copies them behind the train.
+  Object* carriages = s.CreateObject("Carriages");
+  std::vector<Ref<Object>> carriageTemplates{nullptr};
+  for (int n = 1; n <= kCarriageTypes; ++n) {
+    Object* c = s.CreateObject(fmt::format("carriage{}", n), carriages);
+    auto* rb = c->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* col = c->AddComponent<BoxCollider>();
+    col->center = {0, 1.6f, 0};
+    col->size = {2.5f, 3.0f, 7.2f};
+    auto* cart = c->AddComponent<track::Cart>();
+    cart->spacing = kCarriageSpacing;
+    c->AddComponent<ConfigurableJoint>();
+    AddRenderer(c, CarriageMesh(n, kCarriageStyles[n]));
+    c->SetActive(false);
+    carriageTemplates.emplace_back(c);
+  }
 
   Object* ctl = s.CreateObject("GameManager");
   auto* gm = ctl->AddComponent<game::GameManager>();
@@ -678,12 +1278,70 @@ void BuildInGame(Scene& s) {
   gm->hand = h.hand;
   gm->brakeHande = h.brakeHande;
   gm->hornSource = horn;
+  gm->carraigeObj = carriageTemplates;
+  gm->colObjForIgnore = {train.hull};
+  gm->colObjToIgnore = {train.hull};
+  gm->levelCompletePage = pages.levelCompletePage;
+  gm->currentXpPoint_Com = pages.currentXpPoint_Com;
+  gm->totalXpPoints = pages.totalXpPoints;
+  gm->coinsEarnTxt_Com = pages.coinsEarnTxt_Com;
+  for (Object* st : pages.stars) gm->stars.emplace_back(st);
+  gm->levelFailedPage = pages.levelFailedPage;
+  gm->saveObj = pages.saveObj;
+  gm->saveMeFade = pages.saveMeFade;
+  gm->saveMeFillBar = pages.saveMeFillBar;
+  gm->rewardPanel = pages.rewardPanel;
+  gm->RatePanel = pages.RatePanel;
+  gm->pausePage = pages.pausePage;
+  gm->pauseBtn = h.pauseBtn;
+  gm->loadingObj = pages.loadingObj;
+  gm->loadingText = pages.loadingText;
+  gm->loadingImage = pages.loadingImage;
+  auto click = [gm](Button* b, void (game::GameManager::*fn)()) { b->onClick.AddListener(gm, fn); };
+  click(pages.OnPlayLevelCom, &game::GameManager::OnPlayLevelCom);
+  click(pages.OnHomeLevelCom, &game::GameManager::OnHomeLevelCom);
+  click(pages.OnRetryFailed, &game::GameManager::OnRetryFailed);
+  click(pages.OnHomeLevelFailed, &game::GameManager::OnHomeLevelFailed);
+  click(pages.OnSaveByYes, &game::GameManager::OnSaveByYes);
+  click(pages.OnCloseSaveMe, &game::GameManager::OnCloseSaveMe);
+  click(pages.OnCloseRewardPanel, &game::GameManager::OnCloseRewardPanel);
+  click(pages.OnRateLater, &game::GameManager::OnRateLater);
+  click(pages.OnNeverRate, &game::GameManager::OnNeverRate);
+  click(pages.OnRateNow, &game::GameManager::OnRateNow);
+  click(pages.OnClosePause, &game::GameManager::OnClosePause);
+  click(pages.OnRetryPause, &game::GameManager::OnRetryPause);
+  click(pages.OnHome, &game::GameManager::OnHome);
+  h.pauseBtn->GetComponent<Button>()->onClick.AddListener(gm, &game::GameManager::OnPauseBtn);
+  auto* hornHold = h.hornButton->GetComponent<game::HoldButton>();
+  hornHold->onPress.AddListener(gm, &game::GameManager::Horn_OnPointerEnter);
+  hornHold->onRelease.AddListener(gm, &game::GameManager::Horn_OnPointerExit);
+  pages.rewardPanel->AddComponent<RewardCoins>()->text = pages.rewardCoinsText;
+
+  auto* attach = panel.panel->AddComponent<game::AttachCarriage>();
+  for (Object* v : panel.carriageObj) attach->carriageObj.emplace_back(v);
+  attach->noOfCarriageText = panel.noOfCarriageText;
+  attach->priceCarriageText = panel.priceCarriageText;
+  attach->addSprite = panel.addSprite->gameObject;
+  attach->buySprite = panel.buySprite->gameObject;
+  panel.addSprite->onClick.AddListener(attach, &game::AttachCarriage::OnAddCarraige);
+  panel.buySprite->onClick.AddListener(attach, &game::AttachCarriage::BuyCarriage);
+  panel.OnNext->onClick.AddListener(attach, &game::AttachCarriage::OnNext);
+  panel.OnPre->onClick.AddListener(attach, &game::AttachCarriage::OnPre);
+  panel.OnCloseCarraigePanel->onClick.AddListener(attach, &game::AttachCarriage::OnCloseCarraigePanel);
+  if (auto* turner = train.root->GetComponentInChildren<game::TurnerHandler>(true)) {
+    turner->speedSlider = h.speedSlider;
+    turner->turnnerSlider = h.turnnerSlider;
+  }
+  h.turnnerSlider->gameObject->AddComponent<game::JunctionLever>()->lever = h.turnnerSlider;
   auto* hold = h.brakeButton->GetComponent<game::HoldButton>();
   hold->onPress.AddListener(gm, &game::GameManager::StopButtonEnter);
   hold->onRelease.AddListener(gm, &game::GameManager::StopButtonExit);
   auto* keys = ctl->AddComponent<game::DriveKeys>();
   keys->throttle = h.speedSlider;
   keys->brake = h.brakeButton;
+  keys->horn = h.hornButton;
+  keys->pausePage = pages.pausePage;
+  keys->carriagePanel = panel.panel;
 
   Object* sco = s.CreateObject("SpeedControl");
   auto* sc = sco->AddComponent<game::SpeedControl>();
@@ -696,6 +1354,15 @@ void BuildInGame(Scene& s) {
 
   AddGhostsToInGame(s);
   AddGuideToInGame(s);
+  // The ghost spawner rides with the train; closing the carriage panel starts it by message.
+  attach->zombieSpawner = s.FindByPath("Train/Ghosts/zombieSpawner");
+}
+
+void BuildCrashSource(Object& o) {
+  auto* a = o.AddComponent<AudioSource>();
+  a->clip = Sound("crash");
+  a->SetVolume(0.9f);
+  o.AddComponent<OneShotSound>();
 }
 
 void BuildClick(Object& o) {
@@ -710,6 +1377,7 @@ void BuildClick(Object& o) {
 void RegisterInGame() {
   Engine::RegisterScene("InGame", BuildInGame);
   Engine::RegisterResource("Click", BuildClick);
+  Engine::RegisterResource("CrashSource", BuildCrashSource);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/sdk/GameWiring.h"
 
 #include "game/frontend/Menu.h"
+#include "game/level/GameManager.h"
 #include "game/frontend/Services.h"
 #include "game/frontend/SignInPage.h"
 #include "sdk/AdsDataHelper.h"
@@ -11,6 +12,7 @@
 #include "sdk/GameCallbacks.h"
 #include "sdk/ZoAdController.h"
 #include "sdk/ZoAdsHandler.h"
+#include "sdk/ZoAllCalls.h"
 #include "sdk/ZoFacebook.h"
 #include "sdk/ZoVideoAds.h"
 
@@ -48,7 +50,18 @@ void WireGameToServices() {
     if (auto* fb = sdk::ZoFacebook::instance.Get()) fb->PostMsg();
   };
 
+  h.facadeExists = [] { return sdk::ZoAllCalls::instance.Get() != nullptr; };
+  h.giveRewards = f.giveRewards;
+  h.purchaseItem = f.purchaseItem;
+  h.storePackageId = [] { return sdk::ZoAllCalls::ApplicationIdentifier(); };
+
   sdk::GameCallbacks& cb = sdk::GameCallbacks::Get();
+  cb.gameManagerOnCallBackVideo = [] {
+    if (auto* g = game::GameManager::instance.Get()) g->OnCallBackVideo();
+  };
+  cb.gameManagerOnCallBackPurchasedItem = [](int n) {
+    if (auto* g = game::GameManager::instance.Get()) g->OnCallBackPurchasedItem(n);
+  };
   cb.menuOnCallBackVideo = [] {
     if (auto* m = game::Menu::instance.Get()) m->OnCallBackVideo();
   };

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/level/ConnecterHandler.h"
 #include "game/level/GameManager.h"
 #include "game/state/GameData.h"
 #include "game/tutorial/TutotorialController.h"
@@ -540,7 +541,14 @@ class LessonPoints : public Component {
     first_ = gm->levelObj[1].track.Get();
     // The line's pieces in order, with where each starts.
     float at = 0;
-    for (track::TrackPiece* p = first_; p && starts_.size() < 200; p = p->nextTrack.Get()) {
+    // At a junction the line goes on where the lever connects it, not onto its dead end.
+    auto junctions = FindObjectsOfType<game::ConnecterHandler>(true);
+    auto next = [&](track::TrackPiece* p) {
+      for (game::ConnecterHandler* j : junctions)
+        if (j->currentTrack.Get() == p && j->NextconnectingTrack) return j->NextconnectingTrack.Get();
+      return p->nextTrack.Get();
+    };
+    for (track::TrackPiece* p = first_; p && starts_.size() < 200; p = next(p)) {
       starts_.push_back({p, at});
       at += p->Length();
     }

@@ -254,10 +254,13 @@ bool SdlPlatform::HandleEvent(Engine& eng, const SDL_Event& e) {
       if (e.key.repeat) break;
       bool down = e.type == SDL_KEYDOWN;
       KeyCode k = TranslateKey(e.key.keysym.sym);
-      if (down && k == KeyCode::F11) SetFullscreen(!fullscreen_);
-      if (down && k == KeyCode::F1)
-        if (Renderer* r = CurrentRenderer(eng)) r->ToggleHelp();
       if (k != KeyCode::None) Input::FeedKey(k, down);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      float clicks = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) clicks = -clicks;
+      Input::FeedScroll(clicks);
       break;
     }
     case SDL_MOUSEMOTION:
@@ -306,6 +309,10 @@ bool SdlPlatform::PumpEvents(Engine& eng) {
 }
 
 void SdlPlatform::Present() {
+  // The window's own keys read the input the game reads, so a scripted key acts as a real one.
+  if (Input::GetKeyDown(KeyCode::F11)) SetFullscreen(!fullscreen_);
+  if (Input::GetKeyDown(KeyCode::F1) && Engine::HasCurrent())
+    if (Renderer* r = CurrentRenderer(Engine::Current())) r->ToggleHelp();
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
   PaceFrame();

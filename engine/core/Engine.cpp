@@ -453,9 +453,9 @@ void Engine::Step(double dt) {
   if (dt < 0) dt = 0;
   ts.frameCount++;
   ts.unscaledDeltaTime = dt;
-  ts.unscaledTime += dt;
+  ts.unscaledTime = ts.unscaledRun.Advance(dt);
   ts.deltaTime = holds_ > 0 ? 0 : std::min(dt, kMaxFrameDelta) * ts.timeScale;
-  ts.time += ts.deltaTime;
+  ts.time = ts.scaledRun.Advance(ts.deltaTime);
 
   // Input and focus events (systems at BeginFrame: input, pointer routing, web replies).
   for (auto& s : systems_) s->BeginFrame();
@@ -493,14 +493,17 @@ void Engine::Step(double dt) {
   // Physics steps: as many fixed steps as scaled time has moved past.
   int steps = 0;
   while (ts.fixedTime + ts.fixedDeltaTime <= ts.time + kSlack && steps < 64) {
-    ts.fixedTime += ts.fixedDeltaTime;
+    ts.fixedTime = ts.fixedRun.Advance(ts.fixedDeltaTime);
     ts.inFixedStep = true;
     RunList(1, &Component::FixedUpdate);
     for (auto& s : systems_) s->FixedStep(ts.fixedDeltaTime);
     ts.inFixedStep = false;
     ++steps;
   }
-  if (steps == 64) ts.fixedTime = ts.time;
+  if (steps == 64) {
+    ts.fixedTime = ts.time;
+    ts.fixedRun.Reset(ts.time);
+  }
 
   RunStarts();
   RunList(0, &Component::Update);

@@ -17,6 +17,29 @@ struct TimeState {
   double levelLoadTime = 0;
   uint64_t frameCount = 0;
   bool inFixedStep = false;
+
+  // Each clock is base + steps x step while its step stays the same, rather than a running sum:
+  // 660 frames of 1/60 s are then exactly 11 s, and a countdown needs no slack. A new frame time,
+  // time scale or fixed step starts a new run from where the clock stands.
+  struct Run {
+    double base = 0;
+    double step = 0;
+    uint64_t count = 0;
+    double Advance(double s) {
+      if (s != step) {
+        base += static_cast<double>(count) * step;
+        step = s;
+        count = 0;
+      }
+      ++count;
+      return base + static_cast<double>(count) * step;
+    }
+    void Reset(double at) {
+      base = at;
+      count = 0;
+    }
+  };
+  Run scaledRun, unscaledRun, fixedRun;
 };
 
 class Time {

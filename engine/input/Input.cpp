@@ -43,6 +43,7 @@ struct State {
   int primaryFinger = -1;
   bool primaryActive = false;
   bool simulateMouse = true;
+  float scroll = 0, pendingScroll = 0;
   std::deque<Event> queue;
   bool overflowLogged = false;
 };
@@ -261,8 +262,14 @@ void Input::FeedNextFrame() { Push(Event{}); }
 
 size_t Input::PendingEvents() { return S().queue.size(); }
 
+float Input::MouseScrollDelta() { return S().scroll; }
+
+void Input::FeedScroll(float clicks) { S().pendingScroll += clicks; }
+
 void Input::BeginFrame() {
   State& s = S();
+  s.scroll = s.pendingScroll;
+  s.pendingScroll = 0;
   s.down.reset();
   s.up.reset();
   for (int b = 0; b < kMouseButtonCount; ++b) s.buttonDown[b] = s.buttonUp[b] = false;

@@ -42,6 +42,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  // Wheel clicks this frame: positive when rolled away from the player (up), negative towards.
+  static float MouseScrollDelta();
   // Fingers on the screen this frame, including those that lifted this frame (phase Ended).
   static int TouchCount();
   // A default Touch for an index out of range.
@@ -59,6 +61,9 @@ class Input {
   static bool FeedKey(std::string_view name, bool down);
   static void FeedPointer(Vec2 screenPosition);
   static void FeedMouseButton(int button, bool down);
+  // Wheel movement adds up until the next frame starts; it is an amount, not a state, so it
+  // does not wait in the ordered queue.
+  static void FeedScroll(float clicks);
   static void FeedTouch(int fingerId, Vec2 screenPosition, TouchPhase phase);
   // Everything fed after this waits at least one more frame (a drag that should move in steps).
   static void FeedNextFrame();

@@ -27,6 +27,8 @@ void CharacterJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
   c.setLimit(3, lo, hi);
   c.setLimit(4, -s1, s1);
   c.setLimit(5, -s2, s2);
+  float bounce = std::clamp(limitBounciness, 0.0f, 1.0f);
+  for (int axis = 3; axis < 6; ++axis) c.setBounce(axis, bounce);
   SetSpring(c, 3, twistLimitSpring);
   SetSpring(c, 4, swingLimitSpring);
   SetSpring(c, 5, swingLimitSpring);

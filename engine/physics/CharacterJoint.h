@@ -20,6 +20,11 @@ class CharacterJoint : public Joint {
   float swing2Limit = 40;  // about z, +- degrees
   JointSpring twistLimitSpring;
   JointSpring swingLimitSpring;
+  // How much a joint that hits a limit bounces back (0..1), for all three limits.
+  float limitBounciness = 0;
+  // Kept for scene data that sets them: Bullet's solver has no equivalent switch for either.
+  bool enablePreprocessing = true;
+  bool enableProjection = false;
 
  protected:
   void Configure(btGeneric6DofSpring2Constraint& c) const override;

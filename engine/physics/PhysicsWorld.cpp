@@ -483,6 +483,7 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody* r) {
     c->binding_->childIndex = static_cast<int>(i);
   }
   rb.compound = compound;
+  Vec3 oldCenterOfMass = rb.centerOfMass;
   rb.centerOfMass = r->centerOfMass;
   if (!rb.body) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound);
@@ -495,6 +496,19 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody* r) {
     rb.writtenRotation = r->gameObject->Rotation();
     rb.written = true;
   } else {
+    // Joints hold their frames in the body frame, which just moved with the centre of mass:
+    // shift them back so a joint keeps holding the same points of the object.
+    Vec3 moved = r->centerOfMass - oldCenterOfMass;
+    if (moved.SqrLength() > 0) {
+      for (Joint* j : joints) {
+        auto& jb = *j->binding_;
+        if (!jb.constraint || (jb.builtA != r && jb.builtB != r)) continue;
+        btTransform fa = jb.constraint->getFrameOffsetA(), fb = jb.constraint->getFrameOffsetB();
+        if (jb.builtA == r) fa.setOrigin(fa.getOrigin() - ToBt(moved));
+        if (jb.builtB == r) fb.setOrigin(fb.getOrigin() - ToBt(moved));
+        jb.constraint->setFrames(fa, fb);
+      }
+    }
     RemoveBodyFromWorld(r);
     rb.body->setCollisionShape(compound);
     // The body frame is the object frame moved by the centre of mass; keep velocities.

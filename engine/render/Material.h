@@ -20,6 +20,10 @@ struct Material {
   bool flatShading = false;  // one normal per triangle from screen derivatives, whatever the mesh says
   bool doubleSided = false;  // draw back faces too (flags, thin boards)
   bool fog = true;           // false for things that must read through the haze (markers)
+  // The part of the texture shown: uv * scale + offset, measured from the picture's bottom-left
+  // (so a sheet's top row is at offset y = 1 - tile height). Sprite sheets walk the offset.
+  Vec2 textureScale{1, 1};
+  Vec2 textureOffset{0, 0};
 
   float Alpha() const { return color.a; }
   void SetAlpha(float a) {

@@ -68,7 +68,10 @@ void main() {
   mat4 model = mat4(Fetch(i, 0), Fetch(i, 1), Fetch(i, 2), Fetch(i, 3));
   mat3 normalMat = mat3(Fetch(i, 4).xyz, Fetch(i, 5).xyz, Fetch(i, 6).xyz);
   vec4 w = model * vec4(aPos, 1.0);
-  vUv = aUv;
+  // Texture scale and offset ride in the spare fourth lanes of the normal matrix and emission.
+  vec2 uvScale = vec2(Fetch(i, 4).w, Fetch(i, 5).w);
+  vec2 uvOffset = vec2(Fetch(i, 6).w, Fetch(i, 8).w);
+  vUv = vec2(aUv.x * uvScale.x + uvOffset.x, 1.0 - ((1.0 - aUv.y) * uvScale.y + uvOffset.y));
   vColor = aColor * Fetch(i, 7);
   vec3 emission = Fetch(i, 8).xyz;
   vec3 toCam = uCamPos - w.xyz;
@@ -477,13 +480,14 @@ void MeshPass::Upload(const std::vector<Item>& items) {
     float nm[9];
     bool mirrored;
     NormalMatrix(it.model, nm, mirrored);
+    const Material& mat = it.renderer->material;
+    const float spare[3] = {mat.textureScale.x, mat.textureScale.y, mat.textureOffset.x};
     for (int c = 0; c < 3; ++c) {
       instanceData_.insert(instanceData_.end(), nm + c * 3, nm + c * 3 + 3);
-      instanceData_.push_back(0);
+      instanceData_.push_back(spare[c]);
     }
-    const Material& mat = it.renderer->material;
     instanceData_.insert(instanceData_.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
-    instanceData_.insert(instanceData_.end(), {mat.emission.r, mat.emission.g, mat.emission.b, 0});
+    instanceData_.insert(instanceData_.end(), {mat.emission.r, mat.emission.g, mat.emission.b, mat.textureOffset.y});
   }
 }
 

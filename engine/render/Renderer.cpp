@@ -37,11 +37,14 @@ Renderer* Renderer::Find() {
 }
 
 std::string Renderer::DefaultHelpText() {
-  // Only the controls the game answers today; horn, junction lever and pause join the list
-  // with the level features that use them.
+  // Only the controls the game answers.
   return "Up / W\tThrottle up\n"
          "Down / S\tThrottle down\n"
          "Space (hold)\tBrake\n"
+         "H (hold)\tHorn\n"
+         "Left / A, Right / D (hold)\tJunction lever\n"
+         "P / Escape\tPause and resume\n"
+         "Enter\tThe page's main button\n"
          "F11\tFullscreen\n"
          "F1\tShow or hide this help";
 }

@@ -1,4 +1,4 @@
-// Where the menu, the splash and the sign-in page reach the monetisation and services layer.
+// Where the menu, the splash, the sign-in page and the level (game/level/Services.h) reach the monetisation and services layer.
 // Each call goes through one slot of a hook table that the program fills at start-up with "if
 // the component exists, call it"; an empty slot is an absent component: the call does nothing
 // and the questions answer "absent" / "off". The front-end code stays the same whether the layer
@@ -29,6 +29,12 @@ struct Hooks {
   std::function<void(const std::string& text)> toastMessage;
   // ZoFacebook.PostMsg().
   std::function<void()> postMsg;
+  // What only the level asks: whether the facade exists, ZoAllCalls.GiveRewards() and
+  // PurchaseItem(i), and the game's id on the phone store (for the rating link).
+  std::function<bool()> facadeExists;
+  std::function<void()> giveRewards;
+  std::function<void(int item)> purchaseItem;
+  std::function<std::string()> storePackageId;
 };
 
 // The table the program fills; empty slots until it does.

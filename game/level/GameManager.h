@@ -139,6 +139,9 @@ class GameManager : public engine::Component {
   void SetTargetXp();
   void UpdateCurrentStop();
   void SetLevel();
+  // The entry of `levelObj` this load plays: the stored level, or level 1 for a number the
+  // scene has no entry for.
+  int PlayedLevel() const;
   void ReduceHealth();
   void HideInGameContent();
   void ShowInGameContent();
@@ -151,6 +154,11 @@ class GameManager : public engine::Component {
   void SetQ();
   void IgnoreCollision();
   void SetTrains();
+  void AddToTrain(int carriageNo);
+  void AttachToLastQ(int lastQ, engine::Object* carriageObj);
+  void IgnoreCollisionByCarriage(engine::Collider* _fromcol);
+  // The locomotive breaks into loose parts that fall under physics.
+  void EnableDummyCollider();
 
   // Throttle, brake and speed limits.
   void CheckSpeedSlider();
@@ -169,14 +177,84 @@ class GameManager : public engine::Component {
 
   // Messages and tasks.
   void ShowMessage(const std::string& _message, const std::string& _typeOfMsg, int _typeValue);
+  void CheckAndSetTasks();
   void SetEndMessage();
+  void HideHelpStop();
   // Shows a message one frame after it is sent and closes it 5 s later.
   engine::Routine MessageRoutine(std::string message);
   engine::Routine ResetToEmpty();
 
-  // Failure.
+  // Completion and rewards.
+  void OnLevelCompleteCheck();
+  void LoadLevelComplete();
+  void SetTextForLevelComPanel();
+  void UnlockLevel();
+  void OnPlayLevelCom();
+  void OnCloseRewardPanel();
+  void OnHomeLevelCom();
+  void SubmitScore();
+  // Waits a random time between xval and yval seconds, then asks the advert layer for `at`.
+  engine::Routine ShowAd(std::string at, float xval, float yval);
+  void ShowBanner();
+  void HideBanner();
+  void ShowCBannerAds();
+  // Sets the bool "In" on every animator in the object and its children: pages move in or out.
+  static void AnimateEachObjInChild(engine::Object* parentObj);
+  static void AnimateEachObjOutChild(engine::Object* parentObj);
+  // The stars a run earns for its points against the level's target.
+  static int StarsFor(int points, int target);
+
+  // Failure and the save-me offer.
   void LevelFailedByGhost();
+  void LevelFailedByCrash();
+  void LoadLevelFailed();
   void LoadSaveMe();
+  // Fills the offer's bar in 100 steps, then declines for the player.
+  engine::Routine SaveMeEnumerator();
+  void OnSaveByYes();
+  void OnCallBackVideo();
+  void SaveKnow();
+  void OnCloseSaveMe();
+  void ShowVideoReward();
+  void OnRetryFailed();
+  void OnHomeLevelFailed();
+
+  // Horn.
+  void Horn_OnPointerEnter();
+  void Horn_OnPointerExit();
+  engine::Routine PlayHorn();
+  engine::Routine StopHorn();
+
+  // Pause.
+  void OnPauseBtn();
+  void ShowPausePage();
+  void HidePausePage();
+  void OnClosePause();
+  void OnRetryPause();
+  void OnHome();
+  void OnMoreGame();
+  void OnLeaderBoard() {}
+  void OnAchievements() {}
+  void OnShare() {}
+
+  // Leaving the level through the loading page: for the menu ("Menu" when the build has it,
+  // else the level again) or a reload of the level.
+  void LeaveForMenu();
+  void ReloadLevel();
+  engine::Routine LoadMenu();
+  engine::Routine ReLoadGame();
+  // The loading page's dots and bar.
+  engine::Routine LoadingDots();
+  engine::Routine LoadingBar();
+  // The dots shown at a step of the loading animation: "", ".", "..", "...", "....", again.
+  static std::string LoadingDotsAt(int step);
+  // The rating panel.
+  void OnRateNow();
+  void OnRateLater();
+  void OnNeverRate();
+  // Purchases a level can start, and what a completed purchase grants.
+  void PurchaseItem(int i);
+  void OnCallBackPurchasedItem(int itemNo);
 
   // Cameras and passengers.
   void SwitchCameraTo(int no);
@@ -195,11 +273,25 @@ class GameManager : public engine::Component {
   LR_METHODS(LR_METHOD(ShowHelp), LR_METHOD(DisableHelpStart), LR_METHOD(ShowInGameContent),
              LR_METHOD(HideInGameContent), LR_METHOD(HideHandAnimation),
              LR_METHOD(HideBrakeAnimation), LR_METHOD(CheckSpeedSlider), LR_METHOD(StopButtonEnter),
-             LR_METHOD(StopButtonExit), LR_METHOD(OnClick))
+             LR_METHOD(StopButtonExit), LR_METHOD(OnClick), LR_METHOD(HideHelpStop),
+             LR_METHOD(LoadLevelFailed), LR_METHOD(ShowBanner), LR_METHOD(HideBanner),
+             LR_METHOD(ShowCBannerAds), LR_METHOD(SubmitScore), LR_METHOD(OnPlayLevelCom),
+             LR_METHOD(OnCloseRewardPanel), LR_METHOD(OnHomeLevelCom), LR_METHOD(OnSaveByYes),
+             LR_METHOD(OnCloseSaveMe), LR_METHOD(OnCallBackVideo), LR_METHOD(ShowVideoReward),
+             LR_METHOD(OnRetryFailed), LR_METHOD(OnHomeLevelFailed),
+             LR_METHOD(Horn_OnPointerEnter), LR_METHOD(Horn_OnPointerExit), LR_METHOD(OnRateNow),
+             LR_METHOD(OnRateLater), LR_METHOD(OnNeverRate), LR_METHOD(OnPauseBtn),
+             LR_METHOD(OnClosePause), LR_METHOD(OnRetryPause), LR_METHOD(OnHome),
+             LR_METHOD(OnMoreGame), LR_METHOD(OnLeaderBoard), LR_METHOD(OnAchievements),
+             LR_METHOD(OnShare), LR_METHOD(OnLevelCompleteCheck), LR_METHOD(LevelFailedByCrash))
 
  private:
+  engine::Routine LeaveScene(std::string target);
   int ShownSpeed() const;
   void ApplyLimitColour();
+  // A page the scene should have but lacks is named in the log once per load.
+  bool HasPage(const engine::Ref<engine::Object>& page, const char* field);
+  std::vector<std::string> missingLogged_;
 };
 
 }  // namespace game

@@ -27,9 +27,8 @@ GameManager* FindGameManager() {
 track::TrackPiece* LevelStartTrack() {
   GameManager* gm = FindGameManager();
   if (!gm) return nullptr;
-  int level = GameData::Level();
-  if (level < 0 || level >= static_cast<int>(gm->levelObj.size())) return nullptr;
-  return gm->levelObj[level].track.Get();
+  if (gm->levelObj.empty()) return nullptr;
+  return gm->levelObj[gm->PlayedLevel()].track.Get();
 }
 
 }  // namespace
@@ -128,9 +127,9 @@ void SpeedControl::Apply(Course& course, float v) {
 void SpeedControl::UpdateTrackSpeed() {
   if (courses.empty()) return;
   Course& c = courses[0];
-  // The throttle itself stays put (a whole-number throttle would not move by 0.01 anyway);
-  // only the applied value is marked stale, so the next frame applies it to the changed line.
-  if (c.speedSlider) c.lastSliderValue = c.speedSlider->Value() - 0.01f;
+  // A nudge too small to see: the value differs from the one last applied, so the next frame
+  // applies it again, now to the line as it has just been joined.
+  if (c.speedSlider) c.speedSlider->SetValue(c.speedSlider->Value() - 0.01f);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// The train's own trigger volume: what the train meets along the line (signs, and later
-// messages, junctions, the destination and crash points) is a marker on a trigger volume, and
-// this component turns those contacts into calls on the level controller.
+// The train's own trigger volume: what the train meets along the line (signs, messages,
+// junctions, the destination and crash points) is a marker on a trigger volume, and this
+// component turns those contacts into calls on the level controller.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -20,6 +20,8 @@ class TurnerHandler : public engine::Component {
   bool isStayMOre = false;
 
   void OnTriggerEnter(engine::Collider* other) override;
+  void OnTriggerStay(engine::Collider* other) override;
+  void OnTriggerExit(engine::Collider* other) override;
 };
 
 }  // namespace game

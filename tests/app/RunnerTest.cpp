@@ -2,6 +2,7 @@
 // byte-identical dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +95,7 @@ TEST_F(RunnerTest, BadInputStopsWithExitCodeTwoAndNamesTheLine) {
       {"--script " + Script("at 1 tap resetButton\nat 2 jump x\n"), "script line 2"},
       {"--script " + Script("# ok\nat 0.1 tap Canvas/NoSuchThing\n"), "script line 2: nothing found"},
       {"--script " + Script("at 0.1 key NoSuchKey\n"), "unknown key"},
+      {"--script " + Script("at 0.1 keydown NoSuchKey\n"), "unknown key"},
       {"--script " + Script("at 0.1 slider resetButton 3\n"), "is not a slider"},
       {"--script " + (dir / "missing.script").string(), "cannot read script"},
       {"--set-int Level=abc", "--set-int needs KEY=INTEGER"},
@@ -169,6 +171,33 @@ TEST_F(RunnerTest, StoreTextThatIsNotUtf8StillGivesAValidDump) {
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["store"]["Name"], "\xef\xbf\xbd\xef\xbf\xbdok");  // each bad byte becomes U+FFFD
     EXPECT_EQ(j["store"]["\xef\xbf\xbd"], "x");
+  }
+}
+
+// A key held from keydown to keyup acts for the frames between; a plain key is one frame. The
+// dump lists the active UI and the probed objects.
+TEST_F(RunnerTest, HeldKeysActiveObjectsAndProbes) {
+  struct Case {
+    std::string keys;
+    bool stopped;
+  };
+  for (const Case& c : {Case{"at 5 key Space\n", false}, Case{"at 5 keydown Space\nat 6 keyup Space\n", true}}) {
+    SCOPED_TRACE(c.keys);
+    std::string s = Script("at 0.5 tap OnCloseCarraigePanel\nat 4 slider speedSlider 10\n" + c.keys);
+    Result r = RunProgram("--headless --scene InGame --set-int Level=2 --set-int Train1Speed=140 --data-dir " +
+                          (dir / "data").string() + " --seconds 6.5 --script " + s +
+                          " --probe Train --probe Nowhere/ToBeFound --dump -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["texts"]["Canvas/HUD/speedText"]["text"] == "0", c.stopped);
+    const auto& active = j["active"];
+    EXPECT_TRUE(std::is_sorted(active.begin(), active.end()));
+    EXPECT_NE(std::find(active.begin(), active.end(), "Canvas/HUD/brakeButton"), active.end());
+    EXPECT_EQ(std::find(active.begin(), active.end(), "PanelCanvas/carriagePanel"), active.end());
+    EXPECT_EQ(j["probes"]["Train"]["exists"], true);
+    EXPECT_EQ(j["probes"]["Train"]["active"], true);
+    EXPECT_EQ(j["probes"]["Train"]["position"].size(), 3u);
+    EXPECT_EQ(j["probes"]["Nowhere/ToBeFound"]["exists"], false);
   }
 }
 

@@ -15,9 +15,14 @@ TEST(ScriptTest, ParsesEveryCommandAndSortsByTime) {
       "at 1.5 release brake\n"
       "at 3 key Escape\n"
       "at 3 tap-screen 100 200\n"
-      "at 4 tap-world Ghost\n");
+      "at 4 tap-world Ghost\n"
+      "at 5 keydown H\n"
+      "at 6 keyup H\n");
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.commands.size(), 7u);
+  ASSERT_EQ(r.commands.size(), 9u);
+  EXPECT_EQ(r.commands[7].verb, "keydown");
+  EXPECT_EQ(r.commands[7].path, "H");
+  EXPECT_EQ(r.commands[8].verb, "keyup");
   EXPECT_EQ(r.commands[0].verb, "slider");
   EXPECT_EQ(r.commands[0].path, "valueSlider");
   EXPECT_FLOAT_EQ(r.commands[0].x, 7.5f);
@@ -47,6 +52,8 @@ TEST(ScriptTest, BadLinesAreNamed) {
       {"at 1 tap-screen 1\n", "tap-screen takes X Y"},
       {"at 1 tap-screen 1 nan\n", "bad screen position"},
       {"\n\nat 1 key\n", "script line 3"},
+      {"at 1 keydown\n", "keydown takes one argument"},
+      {"at 1 keyup A B\n", "keyup takes one argument"},
   };
   for (const Case& c : cases) {
     auto r = app::ParseScript(c.text);

@@ -47,7 +47,8 @@ struct GhostsAndGuideE2ETest : ::testing::Test {
 
 TEST_F(GhostsAndGuideE2ETest, TappingTheGhostsOfALevelPaysADollarATap) {
   // Ghosts come every 6 s once the level is under way; each tap finds one by name.
-  std::string script = "at 1.5 slider speedSlider 6\n";
+  // Level 2's carriage panel starts the ghosts when it closes.
+  std::string script = "at 0.5 tap OnCloseCarraigePanel\nat 1.5 slider speedSlider 6\n";
   int taps = 0;
   for (double t = 9.5; t < 60; t += 6, ++taps) script += "at " + std::to_string(t) + " tap-world zombie\n";
   nlohmann::json dump = RunScript("InGame", 2, 1, script, 62);

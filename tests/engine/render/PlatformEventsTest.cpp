@@ -103,14 +103,29 @@ TEST_F(PlatformEventsTest, KeysReachTheKeyFeedAndF1TogglesHelp) {
     Pump();
     EXPECT_FALSE(Input::GetKey(c.key));
   }
+  // The help key acts when the frame is presented, from the same input the game reads.
   EXPECT_FALSE(renderer->HelpVisible());
   Push(Key(SDL_KEYDOWN, SDLK_F1));
   Pump();
+  platform->Present();
   EXPECT_TRUE(renderer->HelpVisible());
   Push(Key(SDL_KEYUP, SDLK_F1));
+  Pump();
+  platform->Present();
+  EXPECT_TRUE(renderer->HelpVisible());
   Push(Key(SDL_KEYDOWN, SDLK_F1));
   Pump();
+  platform->Present();
   EXPECT_FALSE(renderer->HelpVisible());
+  Push(Key(SDL_KEYUP, SDLK_F1));
+  Pump();
+  platform->Present();
+  // A key fed as a script feeds it, with no window event at all.
+  Input::FeedKey(KeyCode::F1, true);
+  Pump();
+  platform->Present();
+  EXPECT_TRUE(renderer->HelpVisible());
+  Input::FeedKey(KeyCode::F1, false);
 }
 
 TEST_F(PlatformEventsTest, FocusChangesReachComponentsAndQuitEndsTheLoop) {

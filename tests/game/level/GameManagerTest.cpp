@@ -47,7 +47,7 @@ TEST(GameManagerTables, CountdownText) {
     double left;
     const char* text;
   };
-  for (Case c : {Case{180, "3:00"}, {169.9, "2:49"}, {169 - 1e-12, "2:49"}, {168.99, "2:48"}, {125.4, "2:05"}, {600, "10:00"}, {60, "1:00"},
+  for (Case c : {Case{180, "3:00"}, {169.9, "2:49"}, {169 - 1e-12, "2:48"}, {168.99, "2:48"}, {125.4, "2:05"}, {600, "10:00"}, {60, "1:00"},
                  {59.5, "0:59"}, {0.3, "0:00"}, {0, "00:00"}, {-0.1, "00:00"}, {-500, "00:00"}})
     EXPECT_EQ(GameManager::CountdownText(c.left), c.text) << c.left;
 }
@@ -103,7 +103,33 @@ TEST_F(GameManagerTest, CountdownRunsOnScaledTimeAndStaysAtZeroAfterExpiry) {
   gm->stopTimer = false;
   Run(200);
   EXPECT_EQ(timerText->text, "00:00");
-  EXPECT_LT(gm->currentTime, 0);
+  // The offer opened on the frame the time was up and halted the countdown there.
+  EXPECT_LE(gm->currentTime, 0);
+  EXPECT_TRUE(gm->stopTimer);
+}
+
+// Whole frames make whole seconds: 660 frames of 1/60 s are 11 s exactly, and a 120-s level
+// shows "00:00" on the 7,200th frame and not before.
+TEST_F(GameManagerTest, TheClockCountsWholeFramesExactly) {
+  Build({.level = 6});
+  const double dt = 1.0 / 60;
+  double start = Time::Now();
+  Frames(660, dt);
+  EXPECT_EQ(Time::Now() - start, 11.0);
+  Frames(7200 - 660 - 1, dt);
+  EXPECT_EQ(timerText->text, "0:00");
+  EXPECT_FALSE(gm->stopTimer);
+  Frames(1, dt);
+  EXPECT_EQ(timerText->text, "00:00");
+  EXPECT_EQ(gm->currentTime, 0);
+  EXPECT_TRUE(gm->stopTimer);  // the save-me offer took over on that frame
+  // A change of frame time or time scale carries on from where the clock stands.
+  double at = Time::Now();
+  Frames(3, 0.05);
+  Time::SetScale(0.5);
+  Frames(4, 0.05);
+  Time::SetScale(1);
+  EXPECT_NEAR(Time::Now() - at, 0.15 + 0.1, 1e-12);
 }
 
 TEST_F(GameManagerTest, StartTimerRestartsTheCountdown) {

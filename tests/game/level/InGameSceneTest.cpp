@@ -2,12 +2,14 @@
 // driving with the throttle, the brake button and the keys, and the signs along the line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "content/Content.h"
 #include "content/levels/LevelLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +19,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "game/level/ConnecterHandler.h"
+#include "game/level/CrashPoint.h"
+#include "game/level/DestinationHandler.h"
+#include "game/level/TriggerController.h"
+#include "game/world/AITrainActivator.h"
+#include "game/world/RailWayGate.h"
+#include "game/world/RailWayGateTrain.h"
+#include "game/level/MessageSender.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/state/GameData.h"
 #include "packages/track/Cart.h"
@@ -96,8 +106,12 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
   content::LevelLoadResult r = content::LoadLevelFile(content::LevelFilePath(2));
   ASSERT_TRUE(r.ok) << r.error;
   GameManager* gm = GameManager::instance.Get();
+  // A straight lead-in comes first, so the whole consist stands on rails; the file's line
+  // starts where it ends.
   track::TrackPiece* p = gm->levelObj[2].track.Get();
-  EXPECT_NEAR(Distance(p->PositionAt(0), r.line.startPosition), 0, 1e-3);
+  ASSERT_EQ(p->gameObject->name, "leadIn");
+  EXPECT_NEAR(Distance(p->PositionAt(p->Length()), r.line.startPosition), 0, 1e-3);
+  p = p->nextTrack.Get();
   std::map<std::string, track::TrackPiece*> byId;
   track::TrackPiece* last = nullptr;
   for (const auto& def : r.line.pieces) {
@@ -106,7 +120,16 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
     EXPECT_EQ(p->gameObject->name, def.id);
     EXPECT_NEAR(p->Length(), def.length, 0.01f * def.length);
     byId[def.id] = last = p;
-    p = p->nextTrack.Get();
+    // At a junction the line goes on where the lever would connect it; the default is the spur.
+    track::TrackPiece* next = p->nextTrack.Get();
+    for (auto* j : eng->ActiveScene().FindObjectsOfType<game::ConnecterHandler>(true)) {
+      if (j->currentTrack.Get() != p) continue;
+      EXPECT_EQ(next, j->alreadyConnectedTrack.Get());
+      ASSERT_NE(j->crashObj.Get(), nullptr);
+      EXPECT_NE(j->crashObj->GetComponent<game::CrashPoint>(), nullptr);
+      next = j->NextconnectingTrack.Get();
+    }
+    p = next;
   }
   EXPECT_EQ(p, nullptr);
   EXPECT_TRUE(last->keepCartsOnTrack);
@@ -117,7 +140,29 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
     Object* o = At("Levels/Level02/Markers/" + m.id);
     ASSERT_NE(o, nullptr);
     EXPECT_NEAR(Distance(o->Position(), byId[m.piece]->PositionAt(m.at)), 0, 1e-3);
-    EXPECT_EQ(o->GetComponent<game::SpeedLimitZoneArea>()->speedLimit, m.speedLimit);
+    if (m.type == "speedLimit") {
+      ASSERT_NE(o->GetComponent<game::SpeedLimitZoneArea>(), nullptr);
+      EXPECT_EQ(o->GetComponent<game::SpeedLimitZoneArea>()->speedLimit, m.speedLimit);
+    } else if (m.type == "junction") {
+      ASSERT_NE(o->GetComponent<game::ConnecterHandler>(), nullptr);
+      EXPECT_EQ(o->GetComponent<game::ConnecterHandler>()->direction, m.direction);
+    } else if (m.type == "message") {
+      ASSERT_NE(o->GetComponent<game::MessageSender>(), nullptr);
+      EXPECT_EQ(o->GetComponent<game::MessageSender>()->typeOfMsg, m.kind);
+    } else if (m.type == "crossing") {
+      auto* gate = o->GetComponent<game::RailWayGate>();
+      ASSERT_NE(gate, nullptr);
+      ASSERT_NE(gate->obstacle.Get(), nullptr);
+      EXPECT_EQ(gate->obstacle->GetComponent<game::CrashPoint>()->gate.Get(), gate);
+      EXPECT_EQ(gate->allSupportingAnimator.size(), 2u);
+    } else if (m.type == "trigger") {
+      auto* tc = o->GetComponent<game::TriggerController>();
+      ASSERT_NE(tc, nullptr);
+      EXPECT_EQ(tc->typeOfTrigger, m.kind);
+      EXPECT_EQ(tc->messageTo.Get(), At("Levels/Level02/Markers/" + m.target));
+    } else {
+      EXPECT_NE(o->GetComponent<game::DestinationHandler>(), nullptr);
+    }
   }
 }
 
@@ -203,6 +248,164 @@ TEST_F(InGameSceneTest, KeysMoveTheThrottleAndHoldTheBrake) {
   EXPECT_FALSE(GameManager::instance->trainRoutine);
 }
 
+TEST_F(InGameSceneTest, TheJunctionLeverGoesFullyOverWhileAKeyIsHeldAndSpringsBack) {
+  struct Case {
+    KeyCode key;
+    float held;
+  };
+  Load(2);
+  Run(3.5);
+  Slider* lever = At("Canvas/HUD/turnnerSlider")->GetComponent<Slider>();
+  EXPECT_EQ(lever->Value(), 0);
+  for (Case c : {Case{KeyCode::Left, -1}, Case{KeyCode::A, -1}, Case{KeyCode::Right, 1}, Case{KeyCode::D, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    Input::FeedKey(c.key, true);
+    Run(0.5);
+    EXPECT_EQ(lever->Value(), c.held);
+    Input::FeedKey(c.key, false);
+    Run(1.0 / 60);
+    EXPECT_EQ(lever->Value(), 0);
+  }
+  // A drag holds it where the finger is; letting go brings it back to the middle.
+  EventSystem* es = EventSystem::Current();
+  std::string why;
+  ASSERT_TRUE(es->DragSlider(lever, 1, 8, &why)) << why;
+  Run(1.0 / 60);
+  EXPECT_EQ(lever->Value(), 0);
+}
+
+// Level 2's crossing: red, its lorry parked, until the train reaches the trigger point; then the
+// lorry crosses, and the crossing turns green 8 s later. A driver who waits goes over it; one who
+// does not hits the obstacle, and the lorry stops where it is.
+TEST_F(InGameSceneTest, LevelTwosCrossingMustBeWaitedFor) {
+  for (bool wait : {true, false}) {
+    SCOPED_TRACE(wait);
+    eng.reset();
+    Load(2, 140);
+    Run(0.5);
+    auto* gate = At("Levels/Level02/Markers/l02-x01")->GetComponent<game::RailWayGate>();
+    ASSERT_NE(gate, nullptr);
+    Object* lorry = gate->objToMove.Get();
+    Vec3 parked = lorry->Position();
+    EXPECT_TRUE(gate->obstacle->ActiveSelf());
+    EXPECT_TRUE(gate->lightRed[0]->ActiveSelf());
+    Throttle()->SetValue(20);
+    auto* tc = At("Levels/Level02/Markers/l02-g01")->GetComponent<game::TriggerController>();
+    for (int i = 0; i < 60 * 30 && !tc->isMessaged; ++i) eng->Step(1.0 / 60);
+    ASSERT_TRUE(tc->isMessaged);
+    if (wait) Throttle()->SetValue(0);
+    Run(2.5);
+    EXPECT_GT(Distance(lorry->Position(), parked), 10);
+    if (wait) {
+      EXPECT_TRUE(gate->obstacle->ActiveSelf());
+      Run(5.7);
+      EXPECT_FALSE(gate->obstacle->ActiveSelf());
+      EXPECT_TRUE(gate->lightGreen[0]->ActiveSelf());
+      Throttle()->SetValue(20);
+      Run(10);
+      EXPECT_FALSE(GameManager::instance->isPageThere);
+      EXPECT_EQ(TrainCart()->CurrentTrack()->gameObject->name, "l02-p03");
+    } else {
+      for (int i = 0; i < 60 * 10 && !GameManager::instance->_trainCam; ++i) eng->Step(1.0 / 60);
+      ASSERT_TRUE(GameManager::instance->_trainCam) << "no crash at the closed crossing";
+      Vec3 frozen = lorry->Position();
+      Run(3);
+      EXPECT_NEAR(Distance(lorry->Position(), frozen), 0, 1e-4);
+      EXPECT_TRUE(GameManager::instance->levelFailedPage->ActiveSelf());
+    }
+  }
+}
+
+// Level 1's train crossing: barriers down across the rails for the first 8 s of the level, then
+// up, well before a train at full throttle gets there.
+TEST_F(InGameSceneTest, LevelOnesTrainCrossingIsClosedForTheFirstSeconds) {
+  Load(1, 140);
+  Run(0.1);
+  auto* gate = At("Levels/Level01/Markers/l01-x01")->GetComponent<game::RailWayGateTrain>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  EXPECT_EQ(gate->obstacle->GetComponent<game::CrashPoint>()->gateTrain.Get(), gate);
+  Throttle()->SetValue(20);
+  Run(7.8);
+  EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  Run(0.2);
+  EXPECT_FALSE(gate->obstacle->ActiveSelf());
+  Input::FeedKey(KeyCode::Right, true);  // the junction on the way
+  Run(20);
+  Input::FeedKey(KeyCode::Right, false);
+  EXPECT_FALSE(GameManager::instance->isPageThere);
+  EXPECT_FALSE(GameManager::instance->_trainCam);
+}
+
+// Level 3's computer train waits beside the line until the player passes its trigger point,
+// then rolls along its own track; the player's crash checks leave it alone.
+TEST_F(InGameSceneTest, LevelThreesComputerTrainStartsWhenThePlayerPasses) {
+  Load(3, 140);
+  Run(0.5);
+  Object* loco = At("Levels/Level03/Markers/aiTrain/aiLoco");
+  ASSERT_NE(loco, nullptr);
+  auto* cart = loco->GetComponent<track::Cart>();
+  EXPECT_TRUE(cart->isAI);
+  Vec3 parked = loco->Position();
+  Throttle()->SetValue(20);
+  Input::FeedKey(KeyCode::Left, true);  // the lever held over for the junction on the way
+  Run(5);
+  EXPECT_NEAR(Distance(loco->Position(), parked), 0, 1e-3);
+  auto* tc = At("Levels/Level03/Markers/l03-g01")->GetComponent<game::TriggerController>();
+  for (int i = 0; i < 60 * 60 && !tc->isMessaged; ++i) eng->Step(1.0 / 60);
+  ASSERT_TRUE(tc->isMessaged);
+  Run(6);
+  EXPECT_GT(Distance(loco->Position(), parked), 20);
+  EXPECT_NEAR(cart->Speed(), 9, 0.5);
+  Object* wagon = At("Levels/Level03/Markers/aiTrain/aiWagon1");
+  // The locomotive is longer than a wagon, so the first wagon rides a little further back.
+  EXPECT_NEAR(Distance(wagon->Position(), loco->Position()), 8.5f, 0.3f);
+  EXPECT_FALSE(GameManager::instance->isPageThere);
+  Input::FeedKey(KeyCode::Left, false);
+}
+
+// A stored level the scene has no entry for keeps the tables' "any other" rows and the log
+// line, but plays level 1's scenery and line instead of an empty sky.
+TEST_F(InGameSceneTest, AStoredLevelWithoutAnEntryPlaysLevelOnesLine) {
+  for (int level : {999, -5}) {
+    SCOPED_TRACE(level);
+    eng.reset();
+    ClearLog();
+    Load(level);
+    Run(0.2);
+    GameManager* gm = GameManager::instance.Get();
+    EXPECT_TRUE(gm->levelObj[1].levelObj->ActiveSelf());
+    EXPECT_EQ(TrainCart()->CurrentTrack(), gm->levelObj[1].track.Get());
+    EXPECT_EQ(gm->levelTime, 220);
+    EXPECT_EQ(gm->speedLimit, 80);
+    int named = 0;
+    for (const auto& l : LogLines()) named += l.find("no entry for this level") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    Throttle()->SetValue(10);
+    Run(3);
+    EXPECT_GT(TrainCart()->Speed(), 5);  // and it drives
+  }
+}
+
+// The consist starts on the lead-in, every wheel over a rail.
+TEST_F(InGameSceneTest, TheTrainStartsOnItsRailsWithItsWheelsOnTheGauge) {
+  Load(2, 140, 1);
+  Run(0.1);
+  GameManager* gm = GameManager::instance.Get();
+  track::TrackPiece* lead = gm->levelObj[2].track.Get();
+  ASSERT_EQ(TrainCart()->CurrentTrack(), lead);
+  // The whole locomotive, buffers to buffers, stands on the lead-in.
+  EXPECT_GT(TrainCart()->DistanceOnTrack() - 4.5f, 0);
+  EXPECT_LT(TrainCart()->DistanceOnTrack() + 5.5f, lead->Length());
+  Object* set = At("Train/Wheels/Wheels1");
+  int wheels = 0;
+  for (auto& w : set->Children()) {
+    EXPECT_NEAR(std::fabs(w->localPosition.x), 1.435f / 2, 1e-4) << w->name;
+    ++wheels;
+  }
+  EXPECT_EQ(wheels, 8);
+}
+
 TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
   Load(2, 200, 3);
   Run(0.1);
@@ -212,6 +415,50 @@ TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
     EXPECT_EQ(At("Train/Wheels/Wheels" + std::to_string(n))->ActiveSelf(), n == 3);
   }
   EXPECT_EQ(GameManager::instance->maxSliderValue, 10);
+}
+
+// Two coupled carriages ride level 2's curves behind the locomotive: the gaps stay what the
+// coupling set, and each vehicle stays on the rails.
+TEST_F(InGameSceneTest, CoupledCarriagesFollowThroughCurvesWithoutDriftingOrTouching) {
+  GameData::SetTotalCarriage(1, 1);
+  GameData::SetTotalCarriage(4, 1);
+  Load(2, 140);
+  Run(0.2);
+  Object* panel = At("PanelCanvas/carriagePanel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->ActiveSelf());
+  EventSystem* es = EventSystem::Current();
+  std::string why;
+  auto tap = [&](const std::string& name) {
+    ASSERT_TRUE(es->TapObject(At("PanelCanvas/carriagePanel/" + name), &why)) << name << ": " << why;
+    Run(0.1);
+  };
+  tap("addSprite");
+  for (int i = 0; i < 3; ++i) tap("OnNext");
+  tap("addSprite");
+  tap("OnCloseCarraigePanel");
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_EQ(gm->carraigeQ.size(), 3u);
+  EXPECT_FALSE(panel->ActiveSelf());
+  Run(3);
+  Throttle()->SetValue(14);
+  std::vector<track::Cart*> carts;
+  for (auto& o : gm->carraigeQ) carts.push_back(o->GetComponent<track::Cart>());
+  float minGap = 1e9f, maxGap = 0;
+  for (int f = 0; f < 60 * 40; ++f) {  // through the first bend and the spline
+    eng->Step(1.0 / 60);
+    if (f % 30) continue;
+    for (size_t k = 1; k < carts.size(); ++k) {
+      ASSERT_TRUE(carts[k]->IsRiding()) << k;
+      float gap = Distance(carts[k - 1]->gameObject->Position(), carts[k]->gameObject->Position());
+      minGap = std::min(minGap, gap);
+      maxGap = std::max(maxGap, gap);
+    }
+  }
+  // Round a 100 m bend the chord between centres is a hair shorter than the line's spacing.
+  EXPECT_GT(minGap, 7.5f);
+  EXPECT_LT(maxGap, 7.71f);
+  EXPECT_NE(carts[0]->CurrentTrack()->gameObject->name, "leadIn");
 }
 
 }  // namespace

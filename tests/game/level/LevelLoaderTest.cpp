@@ -41,7 +41,7 @@ TEST(LevelLoaderTest, EveryShippedLevelLoadsAndItsPiecesJoinHeadToTail) {
   }
 }
 
-TEST(LevelLoaderTest, FirstThreeLevelsHaveCurvesAndSpeedLimitMarkersInLineOrder) {
+TEST(LevelLoaderTest, FirstThreeLevelsHaveCurvesMarkersInLineOrderAndAStation) {
   for (int level = 1; level <= 3; ++level) {
     SCOPED_TRACE(level);
     LevelLoadResult r = LoadLevelFile(LevelFilePath(level));
@@ -52,11 +52,17 @@ TEST(LevelLoaderTest, FirstThreeLevelsHaveCurvesAndSpeedLimitMarkersInLineOrder)
     ASSERT_GE(r.line.markers.size(), 3u);
     for (size_t i = 1; i < r.line.markers.size(); ++i)
       EXPECT_LE(r.line.markers[i - 1].distance, r.line.markers[i].distance);
+    int destinations = 0, signs = 0;
     for (const auto& m : r.line.markers) {
-      EXPECT_EQ(m.type, "speedLimit");
-      EXPECT_GT(m.speedLimit, 0);
-      EXPECT_LE(m.distance, r.line.Length());
+      if (m.type == "speedLimit") {
+        ++signs;
+        EXPECT_GT(m.speedLimit, 0);
+      }
+      destinations += m.type == "destination";
+      EXPECT_LE(m.distance + m.length, r.line.Length());
     }
+    EXPECT_GE(signs, 2);
+    EXPECT_EQ(destinations, 1);
   }
 }
 

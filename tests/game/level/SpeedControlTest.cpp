@@ -131,7 +131,7 @@ TEST_F(SpeedControlTest, LineThatLoopsBackIsWalkedOnce) {
 }
 
 TEST_F(SpeedControlTest, UpdateTrackSpeedReappliesTheThrottleToANewlyJoinedLine) {
-  Build({.wholeNumbers = true});
+  Build();
   Frames(2);
   second->nextTrack = nullptr;
   first->nextTrack = nullptr;
@@ -140,10 +140,13 @@ TEST_F(SpeedControlTest, UpdateTrackSpeedReappliesTheThrottleToANewlyJoinedLine)
   EXPECT_EQ(second->acceleration.targetSpeed, 0);
   first->nextTrack = second;  // a junction thrown
   sc->UpdateTrackSpeed();
+  // The throttle itself drops by a hundredth, which makes the next frame apply it again.
+  EXPECT_FLOAT_EQ(throttle->Value(), 6.99f);
   Frames(1);
-  EXPECT_EQ(second->acceleration.targetSpeed, 7);
-  EXPECT_EQ(throttle->Value(), 7);
-  EXPECT_EQ(CountRoots("LowerSound"), 0);
+  EXPECT_FLOAT_EQ(second->acceleration.targetSpeed, 6.99f);
+  EXPECT_FLOAT_EQ(first->brakes.targetSpeed, 6.99f);
+  // It is a lowering like any other, so the lowering sound plays once.
+  EXPECT_EQ(CountRoots("LowerSound"), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/Automation.h"
 #include "content/Content.h"
+#include "engine/input/Input.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -122,6 +123,8 @@ TEST_F(TutorialSceneTest, LevelOneLessonsFollowedByAnAttentivePlayer) {
   Slider* throttle = gm->speedSlider.Get();
   EXPECT_FLOAT_EQ(throttle->MaxValue(), 8);
   auto* cart = eng->ActiveScene().FindByPath("Train")->GetComponent<track::Cart>();
+  // Level 1's junction is thrown to the right, as its sign shows; the player holds the lever over.
+  Input::FeedKey(KeyCode::Right, true);
 
   // The throttle hint: push it up.
   ASSERT_TRUE(RunUntil([&] { return tc->accelHelpAnim->ActiveSelf(); }, 15));
@@ -140,17 +143,19 @@ TEST_F(TutorialSceneTest, LevelOneLessonsFollowedByAnAttentivePlayer) {
   // Lesson 3 shows the throttle hint again; it goes within 4 s. Then drive on.
   ASSERT_TRUE(RunUntil([&] { return tc->accelHelpAnim->ActiveSelf(); }, 15));
   EXPECT_TRUE(RunUntil([&] { return !tc->accelHelpAnim->ActiveSelf(); }, 4.1));
-  throttle->SetValue(6);
+  // The level's countdown runs through the lessons: the player drives on at full throttle.
+  throttle->SetValue(8);
 
   // Near the station the guide says to slow down; the player brakes when told to stop.
   ASSERT_TRUE(RunUntil([&] { return Said() == "Slow the train first"; }, 300));
-  throttle->SetValue(2);
+  throttle->SetValue(4);
   ASSERT_TRUE(RunUntil([&] { return tc->isWaitingForStop; }, 120));
   ASSERT_TRUE(app::PressObject(eng->ActiveScene().FindByPath("Canvas/HUD/brakeButton"), why)) << why;
   ASSERT_TRUE(RunUntil([&] { return std::abs(cart->Speed()) < 0.01f; }, 60));
   EXPECT_TRUE(RunUntil([&] { return !tc->isInTutorailMode; }, 20));
   EXPECT_EQ(Said(), "Bye!  See You Around");
   EXPECT_FALSE(tc->panel->ActiveSelf());
+  Input::FeedKey(KeyCode::Right, false);
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ TEST_F(GhostLevelTest, TappingEveryGhostAsItRisesKeepsTheTrainWholeAndPaysADolla
 TEST_F(GhostLevelTest, AGhostTappedOnScreenPaysOneDollarOnceItsCoinHasFlown) {
   Load(2);
   Run(1);
+  // The carriage panel of level 2 would take the tap; the player closes it first.
+  std::string closeWhy;
+  ASSERT_TRUE(app::TapObject(At("PanelCanvas/carriagePanel/OnCloseCarraigePanel"), closeWhy)) << closeWhy;
+  Run(0.1);
   game::CreateZombieAround* spawner = game::CreateZombieAround::instance.Get();
   ASSERT_NE(spawner, nullptr);
   Object* ghost = spawner->CreateGhost();
