@@ -8,7 +8,10 @@ usage: bench/memory.py [--seconds S] [--cpu LIST] [--bin PATH] [--fps N] [SCENE 
 import argparse, os, re, subprocess, sys, tempfile
 
 ap = argparse.ArgumentParser()
-ap.add_argument("scenes", nargs="*", default=["InGame", "Sandbox", "TrackSandbox", "SettingsSandbox"])
+# Every registered scene: the menus build music and pictures the level does not, so each counts.
+ap.add_argument("scenes", nargs="*", default=["InGame", "Menu", "MenuClassic", "MenuPages", "Splash", "SignIn",
+                                              "TutorialGhost", "ServicesBench", "Demo1", "Demo2", "Demo3", "Sandbox",
+                                              "TrackSandbox", "SettingsSandbox"])
 ap.add_argument("--seconds", type=float, default=10)
 ap.add_argument("--cpu", default="", help="taskset CPU list, e.g. 3 (empty: no pinning)")
 ap.add_argument("--fps", default="", help="passed on as --fps (empty: the game's default)")

@@ -130,7 +130,7 @@ void PaintText(Canvas2D& c, const std::string& text, int px, bool bold, float cx
   Vec2 size;
   std::vector<GlyphQuad> quads = font->LayoutText(p, &size);
   const FontAtlas& atlas = font->Atlas(px);
-  if (!atlas.IsValid()) return;
+  if (!atlas.IsValid() || !atlas.texture->EnsurePixels()) return;
   const Texture2D& at = *atlas.texture;
   float ox = cx - size.x / 2, oy = cy - size.y / 2;
   for (const GlyphQuad& q : quads) {
@@ -295,9 +295,9 @@ std::shared_ptr<Texture2D> RoundedPicture() {
   return tex;
 }
 
-std::shared_ptr<Texture2D> SplashPicture() {
-  static std::shared_ptr<Texture2D> tex;
-  if (tex) return tex;
+namespace {
+
+std::shared_ptr<Texture2D> PaintSplash() {
   const int W = 960, H = 540;
   Canvas2D c(W, H);
   // Dusk: deep blue overhead to a glowing amber horizon.
@@ -370,8 +370,22 @@ std::shared_ptr<Texture2D> SplashPicture() {
   PaintText(c, "LANTERN RAIL", 104, true, W / 2.0f, H * 0.24f, {0.07f, 0.04f, 0.08f, 0.85f}, 5);
   PaintText(c, "LANTERN RAIL", 104, true, W / 2.0f, H * 0.24f, {1.0f, 0.82f, 0.42f, 1});
   PaintText(c, "drive the night line", 30, false, W / 2.0f, H * 0.24f + 78, {0.98f, 0.92f, 0.84f, 0.9f});
-  tex = c.tex;
+  // The title's size is painted here and never drawn as text: its atlas need not stay.
+  for (bool bold : {false, true})
+    if (Font* f = Font::Get(bold)) f->ReleaseAtlasPixels();
+  return c.tex;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> SplashPicture() {
+  static std::shared_ptr<Texture2D> tex;
+  if (tex) return tex;
+  tex = PaintSplash();
   tex->name = "splash";
+  // Only the GPU needs it once it is uploaded; it is painted again if it is ever uploaded anew.
+  tex->releasePixelsAfterUpload = true;
+  tex->restorePixels = [](Texture2D& t) { t.rgba = std::move(PaintSplash()->rgba); };
   return tex;
 }
 

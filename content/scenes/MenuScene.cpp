@@ -6,7 +6,7 @@
 #include "content/frontend/MenuChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "content/sounds/Music.h"
+#include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/store/Prefs.h"
 #include "game/frontend/Menu.h"
@@ -52,9 +52,9 @@ class MenuMusic : public Component {
 }  // namespace
 
 void AddMenuMusic(Object* controller, bool follow) {
-  static std::shared_ptr<AudioClip> clip = MakeMusicLoop();
   auto* a = controller->AddComponent<AudioSource>();
-  a->clip = clip;
+  // The level's music clip: made once (or read from the sound cache), not a second copy.
+  a->clip = Sound("music");
   a->loop = true;
   a->playOnAwake = true;
   if (follow) controller->AddComponent<MenuMusic>();

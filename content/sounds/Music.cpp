@@ -63,7 +63,12 @@ float DecayStep(float tau) { return std::exp(-1.0f / (tau * kRate)); }
 
 std::shared_ptr<engine::AudioClip> MakeMusicLoop() {
   const int n = Frames(kBars * kBar);
-  std::vector<float> padL(n), padR(n), bass(n), keys(n), shaker(n);
+  // Each stem is made, summed into the mix (in the same order, so the same samples) and let go
+  // before the next one is made: the loop is long, and holding every stem beside the mix was most
+  // of the menu's peak memory.
+  auto release = [](std::vector<float>& v) { std::vector<float>().swap(v); };
+  std::vector<float> stereo(2 * static_cast<size_t>(n));
+  std::vector<float> padL(n), padR(n);
 
   // Pads: two saws per note, detuned a few cents and spread left and right, fading in slowly and
   // overlapping the next chord so the changes breathe.
@@ -89,8 +94,15 @@ std::shared_ptr<engine::AudioClip> MakeMusicLoop() {
   warmR.LowPass(1100.0f, 0.6f);
   ProcessLooped(padL, warmL);
   ProcessLooped(padR, warmR);
+  for (int i = 0; i < n; ++i) {
+    stereo[2 * i] = padL[i] * 0.55f;
+    stereo[2 * i + 1] = padR[i] * 0.55f;
+  }
+  release(padL);
+  release(padR);
 
   // Bass: a round sine with two soft harmonics; root, a fifth as a pickup, root again.
+  std::vector<float> bass(n);
   for (int bar = 0; bar < kBars; ++bar) {
     int root = kChords[bar].bass;
     const Note line[] = {{bar, 0, root, 2.5f}, {bar, 2.5f, root + 7, 0.5f}, {bar, 3, root, 1}};
@@ -110,7 +122,15 @@ std::shared_ptr<engine::AudioClip> MakeMusicLoop() {
     }
   }
 
+  for (int i = 0; i < n; ++i) {
+    float centre = bass[i] * 0.5f;
+    stereo[2 * i] += centre;
+    stereo[2 * i + 1] += centre;
+  }
+  release(bass);
+
   // Melody: a two-operator electric piano; the bright attack fades into a pure tone.
+  std::vector<float> keys(n);
   for (const Note& note : kMelody) {
     double hz = MidiToHz(static_cast<float>(note.midi));
     float held = note.beats * kBeat;
@@ -140,30 +160,38 @@ std::shared_ptr<engine::AudioClip> MakeMusicLoop() {
     }
     for (int i = 0; i < n; ++i) keys[i] += echo[i];
   }
+  for (int i = 0; i < n; ++i) {
+    stereo[2 * i] += keys[i] * 0.32f;
+    stereo[2 * i + 1] += keys[i] * 0.4f;
+  }
+  release(keys);
 
   // Shaker on the off-beats, very soft, just so the loop moves.
-  Rng rng(0x5AA7E);
-  std::vector<float> hiss(n);
-  for (float& h : hiss) h = rng.Signed();
-  Biquad airy;
-  airy.HighPass(6500.0f, 0.7f);
-  ProcessLooped(hiss, airy);
-  for (int beat = 0; beat < kBars * 4; ++beat) {
-    float accent = beat % 2 == 0 ? 1.0f : 0.7f;
-    int first = Frames((beat + 0.5f) * kBeat);
-    int count = Frames(0.12f);
-    for (int k = 0; k < count; ++k) {
-      int i = (first + k) % n;
-      shaker[i] += hiss[i] * Strike(static_cast<float>(k) / kRate, 0.003f, 0.03f) * accent;
+  std::vector<float> shaker(n);
+  {
+    Rng rng(0x5AA7E);
+    std::vector<float> hiss(n);
+    for (float& h : hiss) h = rng.Signed();
+    Biquad airy;
+    airy.HighPass(6500.0f, 0.7f);
+    ProcessLooped(hiss, airy);
+    for (int beat = 0; beat < kBars * 4; ++beat) {
+      float accent = beat % 2 == 0 ? 1.0f : 0.7f;
+      int first = Frames((beat + 0.5f) * kBeat);
+      int count = Frames(0.12f);
+      for (int k = 0; k < count; ++k) {
+        int i = (first + k) % n;
+        shaker[i] += hiss[i] * Strike(static_cast<float>(k) / kRate, 0.003f, 0.03f) * accent;
+      }
     }
   }
 
-  std::vector<float> stereo(2 * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    float centre = bass[i] * 0.5f;
-    stereo[2 * i] = padL[i] * 0.55f + centre + keys[i] * 0.32f + shaker[i] * 0.3f;
-    stereo[2 * i + 1] = padR[i] * 0.55f + centre + keys[i] * 0.4f + shaker[i] * 0.22f;
+    stereo[2 * i] += shaker[i] * 0.3f;
+    stereo[2 * i + 1] += shaker[i] * 0.22f;
   }
+  release(shaker);
+
   AddLoopedReverb(stereo, 0.75f, 0.45f, 0.35f);
   return MakeClip("music", stereo, 2, 0.6f);
 }

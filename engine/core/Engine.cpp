@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -110,6 +113,11 @@ bool Engine::LoadSceneNow(const std::string& name) {
   it->second(*active_);
   EndBatch();
   for (auto& s : systems_) s->SceneLoaded();
+  // Building a scene makes large scratch buffers (music, meshes, pictures) and drops them; the C
+  // library keeps such memory for later unless asked, and a scene change is when to ask.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   return true;
 }
 

@@ -126,8 +126,17 @@ Font* Font::Get(bool bold) {
   if (!face) {
     face.reset(
         new Font(std::string(LR_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf")));
+    face->lasting_ = true;
   }
   return face.get();
+}
+
+void Font::ReleaseAtlasPixels() {
+  for (auto& [bucket, atlas] : atlases_)
+    if (atlas && atlas->texture && atlas->texture->restorePixels) {
+      std::vector<uint8_t>().swap(atlas->texture->coverage);
+      std::vector<uint8_t>().swap(atlas->texture->rgba);
+    }
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
@@ -196,22 +205,41 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
       height *= 2;
     }
   }
+  // The width stays a power of two from the estimate; the height grows in small steps until the
+  // glyph boxes fit (placing boxes is cheap, only the final size is rendered). Doubling the
+  // height instead left big atlases up to half empty, and a software GL holds every atlas in main
+  // memory.
   std::vector<unsigned char> alpha;
-  bool packed = false;
-  while (!packed && width <= 4096 && height <= 4096) {
-    alpha.assign(static_cast<size_t>(width) * height, 0);
+  std::vector<stbrp_rect> rects(static_cast<size_t>(glyphCount));
+  auto fits = [&](int w, int h) {
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), width, height, 0, padding, nullptr)) break;
+    if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, padding, nullptr)) return false;
     stbtt_PackSetOversampling(&pc, hOver, vOver);
     stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-    packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3) != 0;
+    int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges, 3, rects.data());
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
     stbtt_PackEnd(&pc);
-    if (!packed) {
-      if (width <= height) {
-        width *= 2;
-      } else {
-        height *= 2;
-      }
+    for (int k = 0; k < n; ++k)
+      if (!rects[k].was_packed) return false;
+    return true;
+  };
+  const int step = 32;
+  height = std::max(step, (static_cast<int>(area / width) + step - 1) / step * step);
+  bool packed = false;
+  while (!packed && width <= 4096) {
+    while (height <= 4096 && !fits(width, height)) height += step;
+    if (height <= 4096) break;
+    width *= 2;
+    height = step;
+  }
+  if (width <= 4096 && height <= 4096) {
+    alpha.assign(static_cast<size_t>(width) * height, 0);
+    stbtt_pack_context pc;
+    if (stbtt_PackBegin(&pc, alpha.data(), width, height, 0, padding, nullptr)) {
+      stbtt_PackSetOversampling(&pc, hOver, vOver);
+      stbtt_PackSetSkipMissingCodepoints(&pc, 1);
+      packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3) != 0;
+      stbtt_PackEnd(&pc);
     }
   }
   if (!packed) {
@@ -261,11 +289,44 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
   texture->width = width;
   texture->height = height;
   texture->coverage = std::move(alpha);
+  if (lasting_) {
+    texture->releasePixelsAfterUpload = true;
+    // Packing is deterministic: building again gives the same picture at the same places.
+    texture->restorePixels = [this, bucket](Texture2D& t) {
+      std::unique_ptr<FontAtlas> again = Build(bucket);
+      if (again && again->texture->width == t.width && again->texture->height == t.height)
+        t.coverage = std::move(again->texture->coverage);
+    };
+  }
   atlas->texture = std::move(texture);
   return atlas;
 }
 
 std::vector<GlyphQuad> Font::LayoutText(const TextLayoutParams& p, Vec2* outSize) {
+  if (outSize) *outSize = Vec2{};
+  if (p.text.empty() || p.pixelSize <= 0) return {};
+  struct Fields {
+    int pixelSize;
+    float boxWidth, boxHeight, lineSpacing;
+    uint8_t horizontal, vertical, wrap, bold;
+  } f{p.pixelSize, p.boxWidth, p.boxHeight, p.lineSpacing, static_cast<uint8_t>(p.horizontal),
+      static_cast<uint8_t>(p.vertical), static_cast<uint8_t>(p.wrap), static_cast<uint8_t>(p.bold)};
+  static_assert(sizeof(Fields) == 20, "the key must have no padding bytes");
+  std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+  key += p.text;
+  if (auto it = layoutCache_.find(key); it != layoutCache_.end()) {
+    if (outSize) *outSize = it->second.size;
+    return it->second.quads;
+  }
+  constexpr size_t kMaxCachedLayouts = 2048;
+  if (layoutCache_.size() >= kMaxCachedLayouts) layoutCache_.clear();
+  CachedLayout& entry = layoutCache_[std::move(key)];
+  entry.quads = LayoutUncached(p, &entry.size);
+  if (outSize) *outSize = entry.size;
+  return entry.quads;
+}
+
+std::vector<GlyphQuad> Font::LayoutUncached(const TextLayoutParams& p, Vec2* outSize) {
   if (outSize) *outSize = Vec2{};
   std::vector<GlyphQuad> quads;
   if (p.text.empty() || p.pixelSize <= 0) return quads;

@@ -93,10 +93,14 @@ class Font {
   static int BucketFor(int pixelSize);
 
   std::vector<GlyphQuad> LayoutText(const TextLayoutParams& params, Vec2* outSize = nullptr);
+  // Lets go of the CPU copy of every atlas that can build its pixels again (the game's own
+  // faces): for code that has just painted text into a picture at sizes the GPU never draws.
+  void ReleaseAtlasPixels();
 
  private:
   explicit Font(std::string path);
   std::unique_ptr<FontAtlas> Build(int bucket) const;
+  std::vector<GlyphQuad> LayoutUncached(const TextLayoutParams& params, Vec2* outSize);
   friend struct FontAtlas;
   int KernUnits(uint32_t left, uint32_t right) const;
 
@@ -104,8 +108,18 @@ class Font {
   std::unique_ptr<Impl> impl_;
   std::string path_;
   bool loaded_ = false;
+  // The game's own faces live as long as the process, so their atlases may drop their pixels
+  // once uploaded and build them again when asked (Texture2D::EnsurePixels).
+  bool lasting_ = false;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
   mutable std::unordered_map<uint64_t, int> kernCache_;
+  // Laid-out text by everything that decides it: labels are drawn every frame but change
+  // rarely, so a frame pays for a look-up, not a layout. Cleared whole when it grows large.
+  struct CachedLayout {
+    std::vector<GlyphQuad> quads;
+    Vec2 size;
+  };
+  std::unordered_map<std::string, CachedLayout> layoutCache_;
 };
 
 // Lays out with Font::Get(params.bold).

@@ -111,8 +111,13 @@ GLuint GpuResources::Get(const std::shared_ptr<Texture2D>& texture) {
   if (!inserted && !SameOwner(e.source, texture)) e.uploaded = false;
   e.source = texture;
   if (!e.uploaded || e.gpu.version != texture->version) {
+    texture->EnsurePixels();
     Upload(*texture, e.gpu);
     e.uploaded = true;
+    if (texture->releasePixelsAfterUpload && e.gpu.id) {
+      std::vector<uint8_t>().swap(texture->rgba);
+      std::vector<uint8_t>().swap(texture->coverage);
+    }
   }
   return e.gpu.id;
 }
@@ -209,7 +214,7 @@ void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
   GLint wrap = static_cast<GLint>(t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (t.smooth) {
+  if (t.smooth && !coverage) {
     // Mipmaps keep distant textured surfaces (ties, ground, signs) from shimmering. They are
     // made here rather than by the driver: a software GL builds a shader for that on first use,
     // which cost a tenth of a second before the first frame.
@@ -238,8 +243,11 @@ void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_LINEAR_MIPMAP_LINEAR));
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_LINEAR));
   } else {
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_NEAREST));
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_NEAREST));
+    // Glyph atlases are drawn at or a little below the size they were rasterised for, so they
+    // need no mipmaps (which would add a third to what the driver holds for text).
+    GLint filter = static_cast<GLint>(t.smooth ? GL_LINEAR : GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   }
   g.width = t.width;
   g.height = t.height;

@@ -2,6 +2,7 @@
 // whenever `version` changes, so code that edits pixels bumps the version.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,20 @@ struct Texture2D {
   uint64_t version = 1;
   bool smooth = true;   // linear filtering; false for pixel-exact pictures
   bool repeat = false;  // wrap instead of clamping at the edges
+  // The pixels are dropped once the GPU holds them: a software GL keeps its own copy in main
+  // memory, so keeping ours too doubles the cost. `restorePixels` puts them back when they are
+  // uploaded again or read on the CPU (the font atlases rebuild theirs).
+  bool releasePixelsAfterUpload = false;
+  std::function<void(Texture2D&)> restorePixels;
+  bool HasPixels() const {
+    size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    return n > 0 && (rgba.size() >= n * 4 || coverage.size() >= n);
+  }
+  // Call before reading pixels of a texture that may have dropped them; false if it has none.
+  bool EnsurePixels() {
+    if (!HasPixels() && restorePixels) restorePixels(*this);
+    return HasPixels();
+  }
 
   uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
   const uint8_t* Pixel(int x, int y) const {

@@ -311,3 +311,48 @@ TEST(FontMissing, LogsAndLaysOutNothing) {
 }
 
 }  // namespace
+
+// Layouts are remembered; each field that decides a layout must give its own answer, the same
+// one a font that has laid out nothing before gives.
+TEST(FontLayoutCache, EveryFieldChangesTheLayoutAsAFreshFontWould) {
+  Font* warm = Font::Get(false);
+  ASSERT_TRUE(warm && warm->IsLoaded());
+  TextLayoutParams base;
+  // Two lines, centred in a box, so the spacing and both box sizes show in the layout.
+  base.text = "Mind the gap,\ndriver";
+  base.pixelSize = 20;
+  base.boxWidth = 120;
+  base.boxHeight = 80;
+  base.horizontal = TextAlign::Center;
+  base.vertical = TextVAlign::Middle;
+  std::vector<TextLayoutParams> cases(8, base);
+  cases[1].text = "Mind the gap,\ndrivers";
+  cases[2].pixelSize = 22;
+  cases[3].boxWidth = 90;
+  cases.push_back(base);
+  cases.back().boxHeight = 120;
+  cases[4].horizontal = TextAlign::Right;
+  cases[5].vertical = TextVAlign::Bottom;
+  cases[6].wrap = true;
+  cases[7].lineSpacing = 1.5f;
+  cases.push_back(cases[6]);
+  cases.back().lineSpacing = 2;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Twice through the warm font: the second answer comes from what it remembers.
+    for (int round = 0; round < 2; ++round) {
+      std::unique_ptr<Font> fresh = Font::Load(std::string(LR_FONT_DIR) + "/DejaVuSans.ttf");
+      engine::Vec2 a, b;
+      std::vector<GlyphQuad> got = warm->LayoutText(cases[i], &a);
+      std::vector<GlyphQuad> want = fresh->LayoutText(cases[i], &b);
+      ASSERT_EQ(got.size(), want.size());
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+      for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].x0, want[k].x0);
+        EXPECT_EQ(got[k].y0, want[k].y0);
+        EXPECT_EQ(got[k].line, want[k].line);
+      }
+    }
+  }
+}

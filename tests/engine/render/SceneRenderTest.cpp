@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/image/Image.h"
+#include "engine/render/Font.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -70,6 +71,42 @@ TEST_F(SceneRenderTest, RedBoxAndTextPanelShowWhereTheyAre) {
   text->text.clear();
   DrawFrame();
   EXPECT_EQ(Count(r, IsBright), 0) << "an empty text draws nothing";
+}
+
+// The game's font atlases give their pixels up once the GPU holds them and build the same
+// picture again when the CPU reads it or a new context uploads it.
+TEST_F(SceneRenderTest, FontAtlasPixelsAreDroppedAfterUploadAndComeBackTheSame) {
+  MakeBlackCamera();
+  Object* label = MakeRect("label", MakeCanvas(), {0, 0}, {600, 200});
+  auto* text = label->AddComponent<Text>();
+  text->text = "Signal ahead";
+  text->fontSize = 37;
+  Rect r = RectTransform::Of(label)->ScreenRect();
+  // The canvas scales the text with the screen.
+  int px = static_cast<int>(std::lround(37 * r.width / 600));
+  Font* font = Font::Get(false);
+  ASSERT_TRUE(font && font->IsLoaded());
+  std::shared_ptr<Texture2D> atlas = font->Atlas(px).texture;
+  ASSERT_TRUE(atlas && atlas->EnsurePixels());
+  std::vector<uint8_t> before = atlas->coverage;
+
+  DrawFrame();
+  int bright = Count(r, IsBright);
+  EXPECT_GT(bright, 100) << "the text is drawn";
+  EXPECT_FALSE(atlas->HasPixels()) << "the CPU copy went once the GPU held it";
+
+  DrawFrame();
+  EXPECT_FALSE(atlas->HasPixels()) << "drawing again needs no pixels";
+  EXPECT_EQ(Count(r, IsBright), bright);
+
+  ASSERT_TRUE(atlas->EnsurePixels());
+  EXPECT_EQ(atlas->coverage, before) << "the rebuilt atlas is the same picture";
+
+  // After painting text on the CPU the copies can be let go by hand, and still come back.
+  font->ReleaseAtlasPixels();
+  EXPECT_FALSE(atlas->HasPixels());
+  ASSERT_TRUE(atlas->EnsurePixels());
+  EXPECT_EQ(atlas->coverage, before);
 }
 
 TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheCreationOrder) {
