@@ -2,8 +2,6 @@
 // button walks on to the ramp park, and the head-up display reads the car's speed and distance.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,46 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "tests/e2e/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-};
-
-// Runs the program directly (no shell between us and it) and collects its standard output.
-RunResult RunProgram(const std::vector<std::string>& args) {
-  RunResult r;
-  int pipeFd[2];
-  if (pipe(pipeFd) != 0) return r;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, pipeFd[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(pipeFd[1]);
-  if (rc != 0) {
-    close(pipeFd[0]);
-    return r;
-  }
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
-  close(pipeFd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using e2e::RunProgram;
+using e2e::RunResult;
 
 struct DemoE2ETest : ::testing::Test {
   fs::path dir;

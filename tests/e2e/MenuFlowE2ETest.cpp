@@ -2,8 +2,6 @@
 // level chosen through the menu's pages, and the way back into the menu after the level.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "tests/e2e/RunProgram.h"
 
 namespace {
 
@@ -22,32 +20,10 @@ namespace fs = std::filesystem;
 
 // Runs the program with no shell in between and parses the dump it writes on standard output.
 nlohmann::json RunForDump(const std::vector<std::string>& args, int& exitCode) {
-  exitCode = -1;
-  int pipeFd[2];
-  if (pipe(pipeFd) != 0) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, pipeFd[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(pipeFd[1]);
-  std::string out;
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  }
-  close(pipeFd[0]);
-  if (rc != 0) return {};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return nlohmann::json::parse(out, nullptr, false);
+  e2e::RunResult r = e2e::RunProgram(args);
+  exitCode = r.exitCode;
+  if (r.exitCode == -1 && r.out.empty()) return {};
+  return nlohmann::json::parse(r.out, nullptr, false);
 }
 
 // The pages the menu opened, in order, as its log lines name them.
