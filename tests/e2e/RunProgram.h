@@ -17,7 +17,10 @@ struct RunResult {
   std::string out;
 };
 
-inline RunResult RunProgram(const std::vector<std::string>& args) {
+// `env`, when given, is the whole environment of the program (NAME=value entries); otherwise it
+// inherits the test's.
+inline RunResult RunProgram(const std::vector<std::string>& args,
+                            const std::vector<std::string>* env = nullptr) {
   RunResult r;
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return r;
@@ -28,8 +31,13 @@ inline RunResult RunProgram(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  if (env) {
+    for (const auto& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), env ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&fa);
   close(pipeFd[1]);
   if (rc != 0) {

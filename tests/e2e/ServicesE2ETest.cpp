@@ -13,39 +13,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/RunProgram.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // Runs the program with XDG_CONFIG_HOME pointing at `configHome` and returns its standard output.
 std::string RunGame(const std::vector<std::string>& args, const fs::path& configHome, int& exitCode) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::string xdg = "XDG_CONFIG_HOME=" + configHome.string();
-  std::string home = "HOME=" + configHome.string();
-  std::vector<char*> envp = {xdg.data(), home.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  std::string out;
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(fds[0]);
-  return out;
+  const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + configHome.string(),
+                                        "HOME=" + configHome.string()};
+  e2e::RunResult r = e2e::RunProgram(args, &env);
+  exitCode = r.exitCode;
+  return r.out;
 }
 
 struct ServicesE2ETest : ::testing::Test {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/os/OS.h"
+#include "tests/e2e/RunProgram.h"
 
 extern char** environ;
 
@@ -24,24 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program directly (no shell between us and it) with its output thrown away; the
-// result is the exit code.
-int RunProgram(const std::vector<std::string>& args) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Runs the program with no shell in between; the result is the exit code (its dump goes to a file).
+int RunProgram(const std::vector<std::string>& args) { return e2e::RunProgram(args).exitCode; }
 
 struct SettingsE2ETest : ::testing::Test {
   fs::path dir;
