@@ -17,6 +17,9 @@ Object* MakeCanvas(Scene& s, const std::string& name, int sortingOrder) {
   RectTransform::Of(o);
   Canvas* c = o->AddComponent<Canvas>();
   c->sortingOrder = sortingOrder;
+  // The level's display is laid out for 1280x720 with controls at every edge: it keeps that
+  // layout whole on any window shape (a phone held upright, a wide strip) instead of crowding it.
+  c->scaleMode = Canvas::ScaleMode::FitReference;
   return o;
 }
 

@@ -89,6 +89,7 @@ float Canvas::ScaleFactor() const {
   Vec2 screen = ScreenSize();
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
+  if (scaleMode == ScaleMode::FitReference) return std::exp2(std::min(lw, lh));
   return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
 }
 

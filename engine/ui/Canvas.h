@@ -33,7 +33,10 @@ class Canvas : public Component {
     // Sized by its own sizeDelta and placed by its transform; drawn in the world, never hit.
     WorldSpace,
   };
-  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // FitReference: the whole reference rectangle fits on the screen whatever its shape (the
+  // smaller of the width and height ratios), so a layout made for the reference size never
+  // overlaps itself in a portrait or a very wide window; the extra room goes to the margins.
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;

@@ -47,6 +47,18 @@ TEST_F(LayoutTest, CanvasScaleFollowsTheScreenAgainstTheReference) {
   c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
   c->scaleFactor = 3;
   EXPECT_EQ(c->ScaleFactor(), 3);
+
+  // Fitting the reference: the smaller ratio, so the reference box is always wholly on screen.
+  c->scaleMode = Canvas::ScaleMode::FitReference;
+  const Case fits[] = {{1280, 720, 0, 1}, {720, 1280, 0, 0.5625f}, {1280, 400, 0, 0.55556f},
+                       {800, 450, 0, 0.625f}, {2560, 1440, 0, 2}};
+  for (const Case& k : fits) {
+    SCOPED_TRACE(testing::Message() << "fit " << k.w << "x" << k.h);
+    eng.SetScreenSize(k.w, k.h);
+    EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-4);
+    EXPECT_GE(Rt(canvas)->Size().x + 1e-2, 1280);
+    EXPECT_GE(Rt(canvas)->Size().y + 1e-2, 720);
+  }
 }
 
 TEST_F(LayoutTest, StretchedRectsFollowTheScreenSize) {
