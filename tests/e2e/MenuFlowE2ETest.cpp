@@ -1,5 +1,5 @@
 // The game as a player starts it, headless: boot on an empty store, the splash, the menu, a
-// level chosen through the menu's pages, and the way back into the menu after the level.
+// level chosen through the menu's pages, and the ways back into the menu after the level.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -105,10 +105,16 @@ TEST_F(MenuFlowE2ETest, BothMenusReachALevelAndComeBackWhereTheMarkerSays) {
     ASSERT_FALSE(Pages(d).empty()) << f.menu;
     EXPECT_EQ(Pages(d).front(), f.trainPage) << f.menu;
 
-    // Its home button leaves the marker "Menu": the main page.
-    d = Run({"--menu", f.menu, "--scene", "Menu", "--set-str", "IsFrom=Menu", "--seconds", "1"});
+    // The same way into the level, then pause and home: back through the loading page to the
+    // menu's main page, with the marker "Menu".
+    fs::remove_all(dir / "data");
+    std::ofstream(script) << f.script << "at 14 key P\nat 15 tap OnHome\n";
+    d = Run({"--menu", f.menu, "--script", script.string(), "--seconds", "24"});
+    EXPECT_EQ(d["scene"], "Menu") << f.menu;
     ASSERT_FALSE(Pages(d).empty()) << f.menu;
-    EXPECT_EQ(Pages(d).front(), f.mainPage) << f.menu;
+    EXPECT_EQ(Pages(d).back(), f.mainPage) << f.menu;
+    EXPECT_GT(Pages(d).size(), f.pagesToLevel.size()) << f.menu << ": the menu was opened again";
+    EXPECT_EQ(d["store"]["IsFrom"], "Menu") << f.menu;
   }
 }
 
