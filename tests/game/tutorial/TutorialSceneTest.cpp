@@ -98,6 +98,7 @@ TEST_F(TutorialSceneTest, GhostSceneFromTheOpeningTalkToTheFirstLevel) {
   EXPECT_TRUE(eng->FindObjectsOfType<game::zombie>().empty());
   EXPECT_EQ(GameData::Level(), 0);
   ASSERT_TRUE(RunUntil([&] { return eng->ActiveScene().Name() != "TutorialGhost"; }, 25));
+  EXPECT_EQ(eng->ActiveScene().Name(), "Menu");
   EXPECT_EQ(GameData::Level(), 1);
   EXPECT_EQ(GameData::GetStarted(), 1);
 }
@@ -156,6 +157,9 @@ TEST_F(TutorialSceneTest, LevelOneLessonsFollowedByAnAttentivePlayer) {
   EXPECT_EQ(Said(), "Bye!  See You Around");
   EXPECT_FALSE(tc->panel->ActiveSelf());
   Input::FeedKey(KeyCode::Right, false);
+  // Standing in the station, the level completes: the next level is stored and opened.
+  EXPECT_TRUE(RunUntil([&] { return Prefs::GetInt("Level") == 2; }, 15)) << Prefs::GetInt("Level");
+  EXPECT_EQ(Prefs::GetString("Is2UnLock"), "true");
 }
 
 }  // namespace
