@@ -284,7 +284,8 @@ GlProgram* MeshPass::Variant(int v) {
   if (v & 1) defines += "#define TEXTURED 1\n";
   if (v & 2) defines += "#define TRANSPARENT 1\n";
   if (v & 4) defines += "#define FRAGMENT_LIT 1\n";
-  if (!p.Build("lit", kVertex, defines + kFragment)) return nullptr;
+  // Both stages see the defines: the variants differ in what the vertex stage hands on, too.
+  if (!p.Build("lit", defines + kVertex, defines + kFragment)) return nullptr;
   Uniforms& u = u_[v];
   u.viewProj = p.Uniform("uViewProj");
   u.camPos = p.Uniform("uCamPos");

@@ -3,9 +3,11 @@
 // meshes' versions and lifetimes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/image/Image.h"
 #include "engine/render/Font.h"
@@ -121,6 +123,32 @@ TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheCreationOrder) {
   EXPECT_TRUE(IsRed(At(kWidth / 2 + 48, kHeight / 2)));
   EXPECT_FALSE(IsRed(At(kWidth / 2 + 80, kHeight / 2)));
   EXPECT_EQ(renderer->LastStats().meshesDrawn, 2);
+}
+
+// A lit face of one flat-shaded box has one normal, so it shows one colour, the same as the same
+// box lit through its own normals.
+TEST_F(SceneRenderTest, FlatShadedFaceIsEvenAndMatchesItsOwnNormals) {
+  MakeBlackCamera();
+  MeshRenderer* box = MakeBox("box", {0, 0, 0}, {0.8f, 0.6f, 0.3f, 1}, {2, 2, 2});
+  box->material.unlit = false;
+  auto sample = [&] {
+    DrawFrame();
+    std::vector<std::array<int, 3>> px;
+    for (int dy = -12; dy <= 12; dy += 6)
+      for (int dx = -12; dx <= 12; dx += 6) {
+        const uint8_t* p = At(kWidth / 2 + dx, kHeight / 2 + dy);
+        px.push_back({p[0], p[1], p[2]});
+      }
+    return px;
+  };
+  std::vector<std::array<int, 3>> smooth = sample();
+  box->material.flatShading = true;
+  std::vector<std::array<int, 3>> flat = sample();
+  for (size_t i = 0; i < flat.size(); ++i)
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(flat[i][c], flat[0][c], 3) << "pixel " << i << " channel " << c;
+      EXPECT_NEAR(flat[i][c], smooth[i][c], 6) << "pixel " << i << " channel " << c;
+    }
 }
 
 TEST_F(SceneRenderTest, TransparentMeshBlendsOverWhatIsBehindIt) {
