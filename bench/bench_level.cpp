@@ -122,6 +122,8 @@ std::string LongLineFolder(int times) {
       for (nlohmann::json m : j["markers"]) {
         m["id"] = m["id"].get<std::string>() + tag;
         m["piece"] = m["piece"].get<std::string>() + tag;
+        // A trigger point wakes the crossing or computer train of its own copy.
+        if (m.contains("target")) m["target"] = m["target"].get<std::string>() + tag;
         markers.push_back(m);
       }
     }
@@ -253,7 +255,10 @@ void BM_InGameFrame(benchmark::State& state) {
     for (auto _ : state) l.eng->Step(kFrame);
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate);
-    state.counters["line_m"] = content::LoadLevelFile(content::LevelFilePath(2)).line.Length();
+    content::LevelLoadResult line = content::LoadLevelFile(content::LevelFilePath(2));
+    // A copy the level check refuses is played as a plain straight: say so rather than measure it.
+    if (!line.ok) state.SkipWithError(line.error.c_str());
+    state.counters["line_m"] = line.line.Length();
   }
   content::SetLevelDirectory("");
 }
