@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", opt.scene, "Scene to start in (default: the splash scene)");
   auto* secs = cli.add_option("--seconds", opt.seconds, "Stop after this many seconds");
   auto* frames = cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secs);
-  auto* dt = cli.add_option("--dt", opt.dt, "Frame time in seconds for headless runs (default 1/60)");
+  auto* dt = cli.add_option("--dt", opt.dt,
+                            "Frame time in seconds (default 1/60); a window given one steps by it instead of "
+                            "the wall clock");
   cli.add_option("--seed", opt.seed, "Seed of the random source");
   cli.add_option("--data-dir", opt.dataDir, "Directory of the save store");
   cli.add_option("--set-int", setInts, "KEY=VALUE written to the store before the first scene");
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     std::printf("lanternrail %s\n", LR_VERSION);
     return 0;
   }
+  opt.windowFixedDt = dt->count() > 0;
   // Run lengths are checked here, where "not given" and "given as -1" can still be told apart.
   if (dt->count() && !(std::isfinite(opt.dt) && opt.dt > 0 && opt.dt <= 1)) {
     std::fprintf(stderr, "lanternrail: --dt must be a number of seconds above 0 and at most 1\n");
