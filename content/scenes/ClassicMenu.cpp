@@ -444,12 +444,21 @@ void BuildClassicMenu(Scene& s) {
   OnClick(no, m, [m] { m->OnBack(); });
   m->page_exit = exitCard->gameObject;
 
-  for (const char* name : {"successfullyUnlockLevel", "successfullyUnlockCoaster"}) {
-    Image* card = PopupCard(s, canvas, name, Icon::Star, "Unlocked", "");
+  const struct {
+    const char* name;
+    Icon icon;
+    const char* title;
+    const char* body;
+  } unlockedAll[] = {
+      {"successfullyUnlockLevel", Icon::Star, "All levels open", "Every line is green: pick any of the twenty levels."},
+      {"successfullyUnlockCoaster", Icon::Train, "All locomotives", "Every locomotive is fired up and yours to drive."},
+  };
+  for (const auto& u : unlockedAll) {
+    Image* card = PopupCard(s, canvas, u.name, u.icon, u.title, u.body);
     auto* handler = card->gameObject->AddComponent<game::MessageTextHandler>();
     handler->msg = card->gameObject->Find("msg")->GetComponent<Text>();
     closeButton(card);
-    (std::string(name) == "successfullyUnlockLevel" ? m->successfullyUnlockLevel : m->successfullyUnlockCoaster) =
+    (std::string(u.name) == "successfullyUnlockLevel" ? m->successfullyUnlockLevel : m->successfullyUnlockCoaster) =
         handler;
   }
 
