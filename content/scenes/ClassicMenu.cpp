@@ -453,11 +453,16 @@ void BuildClassicMenu(Scene& s) {
       {"successfullyUnlockLevel", Icon::Star, "All levels open", "Every line is green: pick any of the twenty levels."},
       {"successfullyUnlockCoaster", Icon::Train, "All locomotives", "Every locomotive is fired up and yours to drive."},
   };
+  // These come up without the pop-up backdrop, so each brings its own dimmed cover: the store
+  // behind must not show through the card.
   for (const auto& u : unlockedAll) {
-    Image* card = PopupCard(s, canvas, u.name, u.icon, u.title, u.body);
-    auto* handler = card->gameObject->AddComponent<game::MessageTextHandler>();
+    Image* card = PopupCard(s, canvas, u.name, u.icon, u.title, u.body, {640, 380}, true);
+    Object* cover = card->gameObject->Parent();
+    auto* handler = cover->AddComponent<game::MessageTextHandler>();
     handler->msg = card->gameObject->Find("msg")->GetComponent<Text>();
-    closeButton(card);
+    Button* ok = IconButton(s, card->gameObject, "HidePopUp", {{0.5f, 0}, {0, 64}, {240, 76}}, Icon::Play, "OK",
+                            menucolors::kPlay, 30);
+    OnClick(ok, m, [m, cover] { m->HidePopUp(cover); });
     (std::string(u.name) == "successfullyUnlockLevel" ? m->successfullyUnlockLevel : m->successfullyUnlockCoaster) =
         handler;
   }

@@ -431,6 +431,9 @@ void Menu::OnCallBackPurchasedItem(int itemNo) {
     for (int n = 0; n <= kLastTrainUnlocked; ++n) GameData::UnlockTrain(n);
     CheckTrainsLock();
     DisableAllKarts();
+    // The refresh swings the camera to the locomotive and brings its arrows in; bought from any
+    // other page (the store, usually) they go straight back where that page keeps them.
+    if (currentPage != "TrainSelection") DeTweenTrainSelection();
     services::ToastMessage("Successfully Unlock all Coasters, Thanks you!");
     if (successfullyUnlockCoaster) successfullyUnlockCoaster->gameObject->SetActive(true);
   }

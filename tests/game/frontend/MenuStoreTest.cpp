@@ -190,6 +190,19 @@ TEST_F(MenuStoreTest, AllLocomotivesPurchaseRefreshesThePageAndHidesTheModels) {
   EXPECT_FALSE(GameData::IsLevelUnLock(2));
 }
 
+TEST_F(MenuStoreTest, AllLocomotivesBoughtInTheStoreLeaveTheLocomotivePageAway) {
+  Open();
+  Vec3 view = m->camObj->localPosition;
+  Press("OnShop");
+  m->OnCallBackPurchasedItem(Menu::kItemAllTrains);
+  Run(1.0);
+  EXPECT_TRUE(GameData::IsTrainUnlock(5));
+  EXPECT_EQ(m->currentPage, "Store");
+  EXPECT_EQ(m->nextTrain_TS->localScale.x, 0) << "no locomotive arrow over the store";
+  EXPECT_EQ(m->preTrain_TS->localScale.x, 0);
+  EXPECT_NEAR(Distance(m->camObj->localPosition, view), 0, 1e-3) << "the camera keeps the station view";
+}
+
 TEST_F(MenuStoreTest, OtherItemsGrantNothingInTheMenu) {
   Open();
   GameData::SetCoins(50);
