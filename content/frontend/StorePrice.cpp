@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "packages/purchasing/Purchasing.h"
+#include "sdk/ZoInApp.h"
 
 namespace content {
 
@@ -13,6 +14,10 @@ std::string StorePrice::ListedPrice(const std::string& product) {
 }
 
 void StorePrice::Start() {
+  if (label && ownedItem > 0 && sdk::ZoInApp::IsProductPurchased(ownedItem)) {
+    label->text = "Owned";
+    return;
+  }
   std::string price = ListedPrice(product);
   if (label && !price.empty()) label->text = price;
 }

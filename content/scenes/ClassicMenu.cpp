@@ -367,6 +367,7 @@ void BuildClassicMenu(Scene& s) {
                             Icon::Store, "Buy", menucolors::kPurple, 24);
     auto* price = go->gameObject->AddComponent<StorePrice>();
     price->product = b.product;
+    price->ownedItem = b.item;
     price->label = go->gameObject->Find("label")->GetComponent<Text>();
     go->gameObject->AddComponent<sdk::ZoInAppController>()->inAppType = b.item;
     int item = b.item;

@@ -150,6 +150,24 @@ TEST_F(MenuStoreTest, StoreButtonsAskTheFacadeForTheirItems) {
   EXPECT_TRUE(GameData::IsLevelUnLock(20));
 }
 
+TEST_F(MenuStoreTest, OwnedPurchaseSaysSoAndTakesNoPress) {
+  store->SetString("IsProduct2Purchased", "true");
+  Open();
+  Press("OnShop");
+  auto label = [this](const char* button) {
+    std::string t;
+    Object* b = Find(button);
+    if (b) app::ReadText(b->Find("label"), t);
+    return t;
+  };
+  EXPECT_EQ(label("PurchaseItem2"), "Owned");
+  EXPECT_NE(label("PurchaseItem3"), "Owned");
+  EXPECT_FALSE(label("PurchaseItem3").empty());
+  Press("PurchaseItem2");
+  Press("PurchaseItem3");
+  EXPECT_EQ(bought, (std::vector<int>{3}));
+}
+
 TEST_F(MenuStoreTest, AllLevelsPurchaseOpensEveryLevelButton) {
   Open();
   Press("OnPlay");
