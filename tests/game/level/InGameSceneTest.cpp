@@ -7,12 +7,17 @@
 
 #include "content/Content.h"
 #include "content/levels/LevelLoader.h"
+#include "content/models/Locomotives.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
@@ -415,6 +420,33 @@ TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
     EXPECT_EQ(At("Train/Wheels/Wheels" + std::to_string(n))->ActiveSelf(), n == 3);
   }
   EXPECT_EQ(GameManager::instance->maxSliderValue, 10);
+}
+
+// The level rides the menu's locomotive model, in pieces: a crash gives each its own body.
+TEST_F(InGameSceneTest, TheLocomotiveIsTheDisplayModelInPiecesThatACrashThrowsApart) {
+  Load(2, 200, 5);
+  Run(0.1);
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    Object* loco = At("Train/Locomotives/Loco" + std::to_string(n));
+    ASSERT_NE(loco, nullptr);
+    size_t triangles = 0;
+    for (const char* piece : {"frame", "boiler", "cab"}) {
+      Object* o = loco->Find(piece);
+      ASSERT_NE(o, nullptr) << piece;
+      ASSERT_NE(o->GetComponent<BoxCollider>(), nullptr) << piece;
+      auto* r = o->GetComponent<MeshRenderer>();
+      ASSERT_TRUE(r && r->mesh) << piece;
+      triangles += r->mesh->TriangleCount();
+    }
+    EXPECT_EQ(triangles, content::LocomotiveMesh(n)->TriangleCount());
+    EXPECT_NE(loco->Find("boiler")->Find("lamp"), nullptr);  // the head lamp goes with the boiler
+  }
+  GameManager::instance->EnableDummyCollider();
+  Object* chosen = At("Train/Locomotives/Loco5");
+  for (const char* piece : {"frame", "boiler", "cab"})
+    EXPECT_NE(chosen->Find(piece)->GetComponent<Rigidbody>(), nullptr) << piece;
+  EXPECT_EQ(At("Train/Locomotives/Loco4")->Find("cab")->GetComponent<Rigidbody>(), nullptr);
 }
 
 // Two coupled carriages ride level 2's curves behind the locomotive: the gaps stay what the
