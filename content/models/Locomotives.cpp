@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/models/MeshParts.h"
 #include "engine/render/MeshGen.h"
 
 using namespace engine;
@@ -25,12 +26,6 @@ constexpr std::array<LocoStyle, kLocomotiveModels + 1> kStyles = {{
 
 constexpr Color kIron{0.16f, 0.16f, 0.18f, 1};
 constexpr Color kSteel{0.52f, 0.53f, 0.57f, 1};
-
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-
-Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "content/levels/LevelLoader.h"
 #include "content/models/Locomotives.h"
+#include "content/models/MeshParts.h"
 #include "content/scenery/Scenery.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/Pages.h"
@@ -130,19 +131,6 @@ const LevelLine& Line(int level) {
 }
 
 // ---- meshes ----
-
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-
-Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
-
-MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, Color color = Color::White()) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = color;
-  return r;
-}
 
 constexpr Color kIron{0.16f, 0.16f, 0.18f, 1};
 constexpr Color kSteel{0.52f, 0.53f, 0.57f, 1};
