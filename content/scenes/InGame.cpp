@@ -454,15 +454,20 @@ void BuildStation(Scene& s, Object* marker, float length) {
   t->alignment = TextAlignment::Center;
 }
 
+// Like the main line's, the side pieces carry rail meshes only where something is drawn, so the
+// track loader finds every piece of a level dressed alike.
 track::TrackPiece* MakePiece(Scene& s, Object* parent, const std::string& name, const SharedMeshes& m) {
   Object* po = s.CreateObject(name, parent);
   auto* tp = po->AddComponent<track::TrackPiece>();
-  tp->SetRailMesh(m.rail);
-  tp->SetTieMesh(m.tie);
+  if (Renderer::Find()) {
+    tp->SetRailMesh(m.rail);
+    tp->SetTieMesh(m.tie);
+  }
   return tp;
 }
 
 void AddPieceRenderers(Scene& s, track::TrackPiece* tp) {
+  if (!Renderer::Find()) return;
   AddRenderer(s.CreateObject("rails", tp->gameObject), tp->generatedRails);
   AddRenderer(s.CreateObject("ties", tp->gameObject), tp->generatedTies);
 }

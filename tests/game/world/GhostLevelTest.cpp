@@ -8,6 +8,7 @@
 #include "app/Automation.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldTap.h"
 #include "engine/store/Prefs.h"
@@ -19,6 +20,7 @@
 #include "game/level/GameManager.h"
 #include "game/state/GameData.h"
 #include "game/world/CreateZombieAround.h"
+#include "game/world/TracksLoader.h"
 #include "game/world/zombie.h"
 
 namespace {
@@ -59,6 +61,24 @@ struct GhostLevelTest : ::testing::Test {
     At("Canvas/HUD/speedSlider")->GetComponent<Slider>()->SetValue(throttle);
   }
 };
+
+// Junction spurs and computer trains' own tracks are dressed like the main line, so the track
+// loader of a level that nothing draws finds no meshes anywhere and has nothing to report.
+TEST_F(GhostLevelTest, AHeadlessLevelsTrackLoaderFindsEveryPieceBareAndSaysNothing) {
+  for (int level : {2, 5, 9}) {
+    SCOPED_TRACE(level);
+    ClearLog();
+    Load(level);
+    Run(0.5);
+    std::string root = "Levels/Level" + std::string(level < 10 ? "0" : "") + std::to_string(level);
+    auto* loader = At(root)->GetComponent<game::TracksLoader>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_GT(loader->allTracks.size(), 3u);
+    EXPECT_TRUE(loader->currentCointainer.empty());
+    EXPECT_FALSE(LogContains("TRACKS:"));
+    eng.reset();
+  }
+}
 
 TEST_F(GhostLevelTest, GhostsLeftAloneHitTheTrainAndEachHitCostsTheSameHealth) {
   Load(2);
