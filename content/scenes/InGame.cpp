@@ -1027,6 +1027,8 @@ Hud BuildHud(Scene& s) {
   h.healthInt = fill;
 
   // Driving: the throttle on the right with the speed and the posted limit, the brake on the left.
+  // The label sits high against the sky, so it gets a panel of its own to read on snow and sand.
+  Backdrop(s, h.hud, "throttlePanel", {{1, 0.5f}, {-70, 272}, {128, 34}});
   MakeText(s, h.hud, "throttleLabel", {{1, 0.5f}, {-70, 272}, {160, 30}}, "THROTTLE", 20,
            TextAnchor::MiddleCenter, palette::kMuted)
       ->bold = true;

@@ -2,6 +2,7 @@
 // driving with the throttle, the brake button and the keys, and the signs along the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -21,6 +22,8 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
@@ -420,6 +423,41 @@ TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
     EXPECT_EQ(At("Train/Wheels/Wheels" + std::to_string(n))->ActiveSelf(), n == 3);
   }
   EXPECT_EQ(GameManager::instance->maxSliderValue, 10);
+}
+
+// WCAG's relative luminance of a colour.
+double Luminance(Color c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// The throttle's label stands high against the sky: it reads on a panel of its own, even where
+// the sky behind is as bright as it gets.
+TEST_F(InGameSceneTest, TheThrottleLabelReadsOnItsOwnPanelOverTheBrightestSky) {
+  Load(6);
+  Run(0.1);
+  Object* label = At("Canvas/HUD/throttleLabel");
+  Object* panel = At("Canvas/HUD/throttlePanel");
+  ASSERT_TRUE(label && panel);
+  EXPECT_EQ(label->Parent(), panel->Parent());
+  const auto& order = label->Parent()->Children();
+  auto index = [&](Object* o) {
+    return std::find_if(order.begin(), order.end(), [o](const auto& c) { return c.get() == o; }) - order.begin();
+  };
+  EXPECT_LT(index(panel), index(label));  // drawn first, so behind
+  RectTransform* lr = RectTransform::Of(label);
+  RectTransform* pr = RectTransform::Of(panel);
+  EXPECT_EQ(pr->anchorMin.x, lr->anchorMin.x);
+  EXPECT_EQ(pr->anchorMin.y, lr->anchorMin.y);
+  EXPECT_NEAR(Distance(Vec3{pr->anchoredPosition.x, pr->anchoredPosition.y, 0},
+                       Vec3{lr->anchoredPosition.x, lr->anchoredPosition.y, 0}), 0, 1e-3);
+  EXPECT_GE(pr->sizeDelta.y, lr->sizeDelta.y);
+  Color back = panel->GetComponent<Image>()->color;
+  Color ink = label->GetComponent<Text>()->color;
+  // The panel seen over a white sky.
+  Color seen{back.r * back.a + (1 - back.a), back.g * back.a + (1 - back.a), back.b * back.a + (1 - back.a), 1};
+  double ratio = (Luminance(ink) + 0.05) / (Luminance(seen) + 0.05);
+  EXPECT_GE(ratio, 4.5);
 }
 
 // The level rides the menu's locomotive model, in pieces: a crash gives each its own body.
