@@ -41,10 +41,7 @@
 #include "packages/track/TrackPiece.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
-
-namespace content {
-void RegisterInGame();
-}
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
@@ -52,36 +49,13 @@ using namespace engine;
 using game::GameData;
 using game::GameManager;
 
-struct InGameSceneTest : ::testing::Test {
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  std::unique_ptr<Engine> eng;
-
-  void SetUp() override { Prefs::SetCurrent(store.get()); }
-  void TearDown() override {
-    eng.reset();
-    Prefs::SetCurrent(nullptr);
-  }
-
+struct InGameSceneTest : scenetest::SceneFixture {
   void Load(int level, int trainSpeed = 140, int train = 1) {
     GameData::SetLevel(level);
     GameData::SetCurrentTrainNo(train);
     GameData::SetTrainSpeed(train, trainSpeed);
-    content::RegisterInGame();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    // Whatever the program's set of systems holds today, level play needs these.
-    if (!eng->GetSystem<InputSystem>()) eng->AddSystem(std::make_unique<InputSystem>());
-    if (!eng->GetSystem<EventSystem>()) eng->AddSystem(std::make_unique<EventSystem>());
-    if (!eng->GetSystem<PhysicsWorld>()) eng->AddSystem(std::make_unique<PhysicsWorld>());
-    if (!eng->GetSystem<track::TrackSystem>()) eng->AddSystem(std::make_unique<track::TrackSystem>());
-    if (!eng->GetSystem<tween::TweenSystem>()) eng->AddSystem(std::make_unique<tween::TweenSystem>());
-    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+    ASSERT_TRUE(LoadScene("InGame", content::RegisterInGame));
   }
-  void Run(double seconds, double dt = 1.0 / 60) {
-    int n = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
-  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
   std::string TextAt(const std::string& path) {
     Object* o = At(path);
     Text* t = o ? o->GetComponent<Text>() : nullptr;

@@ -22,6 +22,7 @@
 #include "game/world/CreateZombieAround.h"
 #include "game/world/TracksLoader.h"
 #include "game/world/zombie.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
@@ -29,30 +30,14 @@ using namespace engine;
 using game::GameData;
 using game::GameManager;
 
-struct GhostLevelTest : ::testing::Test {
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  std::unique_ptr<Engine> eng;
-
-  void SetUp() override { Prefs::SetCurrent(store.get()); }
-  void TearDown() override {
-    eng.reset();
-    Prefs::SetCurrent(nullptr);
-  }
+struct GhostLevelTest : scenetest::SceneFixture {
   void Load(int level) {
     GameData::SetLevel(level);
     GameData::SetMode(1);
     GameData::SetCurrentTrainNo(1);
     GameData::SetTrainSpeed(1, 140);
-    content::RegisterAll();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+    ASSERT_TRUE(LoadScene("InGame"));
   }
-  void Run(double seconds, double dt = 1.0 / 60) {
-    int n = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
-  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
   void StartSpawningAndDrive(float throttle) {
     Run(1);
     Object* spawner = At("Train/Ghosts/zombieSpawner");
