@@ -516,7 +516,7 @@ void Autopilot::TapGhosts() {
   if (now >= nextGhostSurvey_) {
     nextGhostSurvey_ = now + 1;
     ghosts_.clear();
-    for (zombie* z : engine::FindObjectsOfType<zombie>(true)) ghosts_.emplace_back(z);
+    for (zombie* z : engine::FindObjectsOfType<zombie>()) ghosts_.emplace_back(z);
   }
   for (auto& ref : ghosts_) {
     zombie* z = ref.Get();
