@@ -27,6 +27,7 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
+#include "game/level/Autopilot.h"
 #include "packages/androidutils/AndroidUtils.h"
 
 namespace app {
@@ -219,6 +220,13 @@ int Run(const RunOptions& opt) {
     return 2;
   }
 
+  game::Autopilot::Mode autopilot = game::Autopilot::Mode::Off;
+  if (!opt.autopilot.empty() && !game::Autopilot::ParseMode(opt.autopilot, autopilot)) {
+    std::fprintf(stderr, "lanternrail: --autopilot takes no value, or no-junction or no-ghosts; got \"%s\"\n",
+                 opt.autopilot.c_str());
+    return 2;
+  }
+
   content::RegisterAll();
   content::SetMenuOverride(content::ParseMenuKind(opt.menu));
   std::string scene = opt.scene.empty() ? content::FirstScene() : opt.scene;
@@ -245,6 +253,12 @@ int Run(const RunOptions& opt) {
   bool headless = platform->IsHeadless();
 
   int exitCode = 0;
+  // Every level scene of this run starts with the autopilot in this mode (a retry included);
+  // the next run in the same process starts without it.
+  struct AutopilotForThisRun {
+    explicit AutopilotForThisRun(game::Autopilot::Mode m) { game::Autopilot::SetStartMode(m); }
+    ~AutopilotForThisRun() { game::Autopilot::SetStartMode(game::Autopilot::Mode::Off); }
+  } autopilotForThisRun(autopilot);
   {
     engine::EngineConfig cfg;
     cfg.seed = opt.seed;
@@ -253,12 +267,13 @@ int Run(const RunOptions& opt) {
     platform->Attach(eng);
     eng.LoadSceneNow(scene);
 
-    // Headless runs count frames of the fixed frame time; a window runs on the wall clock, so
-    // --seconds there is measured in time, not frames.
+    // Headless runs (and a window given --dt) count frames of the fixed frame time; a window
+    // otherwise runs on the wall clock, so --seconds there is measured in time, not frames.
     long maxFrames = -1;
     double maxSeconds = -1;
+    bool counted = headless || opt.windowFixedDt;
     if (opt.frames >= 0) maxFrames = opt.frames;
-    else if (opt.seconds >= 0 && headless) maxFrames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+    else if (opt.seconds >= 0 && counted) maxFrames = static_cast<long>(opt.seconds / opt.dt + 0.5);
     else if (opt.seconds >= 0) maxSeconds = opt.seconds;
     else if (headless) maxFrames = static_cast<long>(10.0 / opt.dt + 0.5);
 
@@ -287,7 +302,7 @@ int Run(const RunOptions& opt) {
         ++next;
       }
       double dt = opt.dt;
-      if (!headless) {
+      if (!counted) {
         // In a window the game runs on the wall clock, one frame per refresh.
         auto now = std::chrono::steady_clock::now();
         double wall = std::chrono::duration<double>(now - wallStart).count();
@@ -295,8 +310,8 @@ int Run(const RunOptions& opt) {
         if (frame == 0) dt = opt.dt;
       }
       eng.Step(dt);
-      // Headless frames are counted, not summed, so script times land on the frames they name.
-      runTime = headless ? static_cast<double>(frame + 1) * opt.dt : runTime + dt;
+      // Counted frames are not summed, so script times land on the frames they name.
+      runTime = counted ? static_cast<double>(frame + 1) * opt.dt : runTime + dt;
       if (frame == 0) {
         for (const auto& w : opt.watch)
           if (!WatchPathExists(eng, w)) {

@@ -14,6 +14,9 @@ struct RunOptions {
   double seconds = -1;
   long frames = -1;
   double dt = 1.0 / 60.0;
+  // A window steps by `dt` too instead of the wall clock: every drawn frame advances the game by
+  // exactly that, however long it took to draw, so a screenshot shows the same moment each run.
+  bool windowFixedDt = false;
   uint64_t seed = 1;
   std::string dataDir;
   bool memoryStore = false;
@@ -38,6 +41,9 @@ struct RunOptions {
   int fps = 60;
   // Ends the run once the first frame is on screen (after its swap), printing "first frame".
   bool exitAfterFirstFrame = false;
+  // Who drives the levels: "" nobody (the player), else an autopilot mode ("on", "no-junction",
+  // "no-ghosts").
+  std::string autopilot;
 };
 
 // The longest run the command line accepts, in frames: a bit over a year at 60 frames a second,
