@@ -27,6 +27,7 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
+#include "game/level/Autopilot.h"
 #include "packages/androidutils/AndroidUtils.h"
 
 namespace app {
@@ -219,6 +220,13 @@ int Run(const RunOptions& opt) {
     return 2;
   }
 
+  game::Autopilot::Mode autopilot = game::Autopilot::Mode::Off;
+  if (!opt.autopilot.empty() && !game::Autopilot::ParseMode(opt.autopilot, autopilot)) {
+    std::fprintf(stderr, "lanternrail: --autopilot takes no value, or no-junction or no-ghosts; got \"%s\"\n",
+                 opt.autopilot.c_str());
+    return 2;
+  }
+
   content::RegisterAll();
   content::SetMenuOverride(content::ParseMenuKind(opt.menu));
   std::string scene = opt.scene.empty() ? content::FirstScene() : opt.scene;
@@ -245,6 +253,12 @@ int Run(const RunOptions& opt) {
   bool headless = platform->IsHeadless();
 
   int exitCode = 0;
+  // Every level scene of this run starts with the autopilot in this mode (a retry included);
+  // the next run in the same process starts without it.
+  struct AutopilotForThisRun {
+    explicit AutopilotForThisRun(game::Autopilot::Mode m) { game::Autopilot::SetStartMode(m); }
+    ~AutopilotForThisRun() { game::Autopilot::SetStartMode(game::Autopilot::Mode::Off); }
+  } autopilotForThisRun(autopilot);
   {
     engine::EngineConfig cfg;
     cfg.seed = opt.seed;

@@ -38,6 +38,9 @@ struct RunOptions {
   int fps = 60;
   // Ends the run once the first frame is on screen (after its swap), printing "first frame".
   bool exitAfterFirstFrame = false;
+  // Who drives the levels: "" nobody (the player), else an autopilot mode ("on", "no-junction",
+  // "no-ghosts").
+  std::string autopilot;
 };
 
 // The longest run the command line accepts, in frames: a bit over a year at 60 frames a second,

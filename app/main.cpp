@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
   cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 1280x720)");
   cli.add_option("--fps", opt.fps, "Frame cap of a window without vsync (default 60, 0 for none)")
       ->check(CLI::Range(0, 1000));
+  cli.add_flag("--autopilot{on}", opt.autopilot,
+               "Drive every level as a careful player would; --autopilot=no-junction never throws the "
+               "junction lever, --autopilot=no-ghosts never taps a ghost (F2 switches it in a window)");
   cli.add_flag("--exit-after-first-frame", opt.exitAfterFirstFrame,
                "End the run once the first frame is drawn (start-up timing)");
   cli.add_flag("--version", version, "Print the version");

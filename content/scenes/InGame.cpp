@@ -42,6 +42,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 #include "game/level/AttachCarriage.h"
+#include "game/level/Autopilot.h"
 #include "game/level/ConnecterHandler.h"
 #include "game/level/CrashPoint.h"
 #include "game/level/HelpPoint.h"
@@ -1396,6 +1397,8 @@ void BuildInGame(Scene& s) {
   keys->horn = h.hornButton;
   keys->pausePage = pages.pausePage;
   keys->carriagePanel = panel.panel;
+  // Off unless the command line asks for it; F2 switches it on and off while playing.
+  ctl->AddComponent<game::Autopilot>();
 
   Object* sco = s.CreateObject("SpeedControl");
   auto* sc = sco->AddComponent<game::SpeedControl>();

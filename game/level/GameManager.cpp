@@ -389,22 +389,26 @@ void GameManager::ShowBrakeAnimation() {
 void GameManager::HideBrakeAnimation() { SetActive(brakeHande, false); }
 
 engine::Routine GameManager::CheckSpeedLimit() {
-  // Time to slow down after the task is set.
-  co_await engine::WaitForSeconds(3);
-  for (int i = 0; i < 100; ++i) {
-    // Unlike the display, the task judges the raw throttle, fractions included.
-    float speed = speedSlider ? speedSlider->Value() * static_cast<float>(maxSliderValue) : 0;
-    if (speed > static_cast<float>(typeValue)) {
-      isLimitBreak = true;
-      typeOfMessage = "SpeedLimitLose";
-      if (msgRoutine) StopCoroutine(msgRoutine);
-      msgRoutine = {};
-      SetEndMessage();
-      co_return;
+  // The section's own limit, taken as it opens: a sign or a camera view inside the section
+  // rewrites typeValue, but not the limit the section asked for.
+  const int limit = typeValue;
+  for (;;) {
+    // Time to slow down, then about three seconds of watching, in turn until the section ends.
+    co_await engine::WaitForSeconds(3);
+    for (int i = 0; i < 100; ++i) {
+      // Unlike the display, the task judges the raw throttle, fractions included.
+      float speed = speedSlider ? speedSlider->Value() * static_cast<float>(maxSliderValue) : 0;
+      if (speed > static_cast<float>(limit)) {
+        isLimitBreak = true;
+        typeOfMessage = "SpeedLimitLose";
+        if (msgRoutine) StopCoroutine(msgRoutine);
+        msgRoutine = {};
+        SetEndMessage();
+        co_return;
+      }
+      co_await engine::WaitForSeconds(0.03);
     }
-    co_await engine::WaitForSeconds(0.03);
   }
-  StartCoroutine(CheckSpeedLimit());
 }
 
 // ---- messages ----
@@ -451,8 +455,12 @@ void GameManager::CheckAndSetTasks() {
   if (typeOfMessage == "SpeedLimit") {
     isLimitBreak = false;
     UpdateSpeedLimitText(typeValue);
-    StartCoroutine(CheckSpeedLimit());
+    if (limitCheck_) StopCoroutine(limitCheck_);
+    limitCheck_ = StartCoroutine(CheckSpeedLimit());
   } else if (typeOfMessage == "SpeedLimitEnd") {
+    // The section is over, kept or not: nothing watches the throttle any more.
+    if (limitCheck_) StopCoroutine(limitCheck_);
+    limitCheck_ = {};
     if (!msgRoutine) return;
     StopCoroutine(msgRoutine);
     SetEndMessage();

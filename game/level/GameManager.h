@@ -292,6 +292,9 @@ class GameManager : public engine::Component {
   // A page the scene should have but lacks is named in the log once per load.
   bool HasPage(const engine::Ref<engine::Object>& page, const char* field);
   std::vector<std::string> missingLogged_;
+  // The watch of the open speed-limit section: it ends with its section (passed, failed or
+  // replaced by the next section), so it never judges later tasks against a stale value.
+  engine::RoutineHandle limitCheck_;
 };
 
 }  // namespace game

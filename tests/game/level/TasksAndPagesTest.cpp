@@ -367,6 +367,43 @@ TEST_F(PagesFixture, SpeedLimitSectionPaysWhenKeptAndNothingWhenBroken) {
   }
 }
 
+// A section is judged against its own limit until it ends: a limit sign inside it (whose message
+// takes the message slot and sets the value to 0) neither fails a train kept under the section's
+// limit nor lets one over it through; once the section has ended, nothing watches the throttle.
+TEST_F(PagesFixture, SpeedLimitSectionKeepsItsOwnLimitAndEndsWithItsSection) {
+  struct Case {
+    float throttle;  // 7 km/h per step, section limit 60, a sign for 70 inside the section
+    int points;
+    const char* endText;
+  };
+  // The kept section comes last: the run goes on from it below.
+  for (Case c : {Case{9, 0, "Pond passed"}, Case{8, 250, "You Gain 250XP"}}) {
+    SCOPED_TRACE(c.throttle);
+    TearDown();
+    SetUp();
+    BuildWithPages();
+    Run(2.5);
+    throttle->SetValue(c.throttle);
+    gm->ShowMessage("Keep under 60", "SpeedLimit", 60);
+    Run(4);
+    gm->ChangeSpeedLimit(70);
+    Run(7);
+    gm->ShowMessage("Pond passed", "SpeedLimitEnd", 0);
+    Frames(1);
+    EXPECT_EQ(messageTxt->text, c.endText);
+    EXPECT_EQ(gm->currentXp, c.points);
+  }
+  // After the kept section, driving on at speed: a later horn task is still the horn's to win,
+  // and no loss text follows the section's gain.
+  Run(3);
+  throttle->SetValue(12);
+  gm->ShowMessage("Sound the horn!", "Horn", 0);
+  Run(4);
+  EXPECT_EQ(gm->typeOfMessage, "Horn");
+  EXPECT_FALSE(gm->isLimitBreak);
+  EXPECT_EQ(messageTxt->text, "Sound the horn!");
+}
+
 // ---- failure and the save-me offer ----
 
 TEST_F(PagesFixture, ExpiryWithNoInputBrakesFillsTheBarAndShowsTheFailurePage) {
