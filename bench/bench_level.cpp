@@ -2,20 +2,28 @@
 // from the steady simulation:
 // - BM_ColdStart: the first load of the process (level files read, sounds and meshes made, the
 //   scene built) and its first frame. Runs once, before anything else has warmed a cache.
-// - BM_DriveWholeLevel/N: level N loaded outside the timing, then driven with the throttle open
-//   from the start until the train stands at the end of the line or the countdown expires.
-//   Reported as simulated seconds per wall second. Goal: at least 2,000 for every level.
+// - BM_DriveWholeLevel/N: level N loaded outside the timing, then driven by the autopilot (as a
+//   careful player: limits, horn, junction, crossings, ghosts, the station) until the level is
+//   completed or failed, or its countdown and the save-me offer have run out. Reported as
+//   simulated seconds per wall second (goal: at least 2,000 for every level), and the game's
+//   frame (everything a headless frame does: input, physics, the track, every component, the
+//   routines, tweens) at p50 and p99 in milliseconds, with the ghosts awake on an average frame.
+// - BM_BusiestLevelFrame: the same frame figures again for the level whose run had the most
+//   ghosts awake (goal: p99 at most 0.2 ms).
 // - BM_InGameFrame/K: one frame of driving on level 2, and on level 2 laid K times over (a line
 //   K times longer). Goal: the frame costs the same within 20 % whatever the length.
 // - BM_InGameLoad: building the scene and its first frame once the files are cached.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +38,9 @@
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
+#include "game/level/Autopilot.h"
 #include "game/level/GameManager.h"
+#include "game/world/zombie.h"
 #include "game/state/GameData.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
@@ -74,6 +84,13 @@ struct Level {
     game::GameManager* gm = game::GameManager::instance.Get();
     return !gm || (engine::Time::Now() > 1 && gm->currentTime <= 0);
   }
+  // A result page is up and the run has nothing more to show.
+  bool Over() const {
+    game::GameManager* gm = game::GameManager::instance.Get();
+    if (!gm) return true;
+    auto up = [](const engine::Ref<engine::Object>& o) { return o && o->ActiveInHierarchy(); };
+    return up(gm->levelCompletePage) || up(gm->levelFailedPage);
+  }
   engine::Vec3 TrainPosition() const {
     game::GameManager* gm = game::GameManager::instance.Get();
     return gm && gm->trainAsQ ? gm->trainAsQ->Position() : engine::Vec3{};
@@ -105,6 +122,8 @@ std::string LongLineFolder(int times) {
       for (nlohmann::json m : j["markers"]) {
         m["id"] = m["id"].get<std::string>() + tag;
         m["piece"] = m["piece"].get<std::string>() + tag;
+        // A trigger point wakes the crossing or computer train of its own copy.
+        if (m.contains("target")) m["target"] = m["target"].get<std::string>() + tag;
         markers.push_back(m);
       }
     }
@@ -124,43 +143,102 @@ void BM_ColdStart(benchmark::State& state) {
 // Registered first: only the first iteration of a process is cold.
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What one autopilot run of a level measured.
+struct LevelRunFigures {
+  double simulated = 0, wall = 0;
+  long frames = 0;
+  double p50ms = 0, p99ms = 0;
+  double awakeGhosts = 0;  // on an average frame
+  bool ran = false;
+};
+std::array<LevelRunFigures, 21> gFigures;
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+  return v[k];
+}
+
+int AwakeGhosts() {
+  int n = 0;
+  for (game::zombie* z : engine::FindObjectsOfType<game::zombie>()) n += z->behaviour != "hidden";
+  return n;
+}
+
+// Plays level `level` with the autopilot from its first frame to its end; only the frames are
+// timed (counting the ghosts between them is not).
+LevelRunFigures PlayWithAutopilot(int level) {
+  LevelRunFigures f;
+  game::Autopilot::SetStartMode(game::Autopilot::Mode::Drive);
+  auto l = std::make_unique<Level>(level);
+  game::Autopilot::SetStartMode(game::Autopilot::Mode::Off);
+  double t0 = engine::Time::Now();
+  std::vector<double> frameMs;
+  frameMs.reserve(16000);
+  long awake = 0;
+  // The countdown, the save-me offer and the failure page that follows all fit in this.
+  long limit = static_cast<long>((game::GameManager::LevelTimeFor(level) + 20) / kFrame);
+  for (long i = 0; i < limit; ++i) {
+    auto a = std::chrono::steady_clock::now();
+    l->eng->Step(kFrame);
+    auto b = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(b - a).count();
+    frameMs.push_back(ms);
+    f.wall += ms / 1000;
+    if (i % 10 == 0) awake += AwakeGhosts();
+    if (l->Over()) break;
+  }
+  f.frames = static_cast<long>(frameMs.size());
+  f.simulated = engine::Time::Now() - t0;
+  f.p50ms = Percentile(frameMs, 0.5);
+  f.p99ms = Percentile(frameMs, 0.99);
+  f.awakeGhosts = f.frames ? static_cast<double>(awake) * 10 / static_cast<double>(f.frames) : 0;
+  f.ran = true;
+  return f;
+}
+
+void Report(benchmark::State& state, const LevelRunFigures& f) {
+  state.counters["sim_s_per_wall_s"] = f.wall > 0 ? f.simulated / f.wall : 0;
+  state.counters["sim_s"] = f.simulated;
+  state.counters["frame_p50_ms"] = f.p50ms;
+  state.counters["frame_p99_ms"] = f.p99ms;
+  state.counters["ghosts_awake"] = f.awakeGhosts;
+}
+
 void BM_DriveWholeLevel(benchmark::State& state) {
   int level = static_cast<int>(state.range(0));
-  double simulated = 0;
-  long frames = 0;
+  LevelRunFigures f;
   for (auto _ : state) {
     state.PauseTiming();
-    auto l = std::make_unique<Level>(level);
-    l->eng->Step(kFrame);
-    l->OpenThrottle();
-    double t0 = engine::Time::Now();
-    state.ResumeTiming();
-    // Until the train has stood still for a second after moving (the buffer stop), or time is up.
-    engine::Vec3 last = l->TrainPosition();
-    int still = 0;
-    bool moved = false;
-    while (!l->Expired() && still < 60 && frames < 100000000) {
-      l->eng->Step(kFrame);
-      ++frames;
-      engine::Vec3 p = l->TrainPosition();
-      if ((p - last).SqrLength() > 1e-8f) {
-        moved = true;
-        still = 0;
-      } else if (moved) {
-        ++still;
-      }
-      last = p;
-    }
-    simulated += engine::Time::Now() - t0;
-    state.PauseTiming();
-    l.reset();
+    f = PlayWithAutopilot(level);
+    state.SetIterationTime(f.wall);
     state.ResumeTiming();
   }
-  state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["sim_s_per_level"] = simulated / static_cast<double>(state.iterations());
+  gFigures[static_cast<size_t>(level)] = f;
+  Report(state, f);
 }
-BENCHMARK(BM_DriveWholeLevel)->DenseRange(0, 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One whole run per level: the simulation is deterministic, so a second run only measures noise.
+BENCHMARK(BM_DriveWholeLevel)->DenseRange(0, 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+  int busiest = -1;
+  for (int n = 0; n <= 20; ++n)
+    if (gFigures[static_cast<size_t>(n)].ran &&
+        (busiest < 0 || gFigures[static_cast<size_t>(n)].awakeGhosts > gFigures[static_cast<size_t>(busiest)].awakeGhosts))
+      busiest = n;
+  if (busiest < 0) busiest = 2;  // run on its own: level 2 is the first with ghosts
+  LevelRunFigures f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f = PlayWithAutopilot(busiest);
+    state.SetIterationTime(f.wall);
+    state.ResumeTiming();
+  }
+  Report(state, f);
+  state.counters["level"] = busiest;
+}
+BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One frame of driving with the throttle open, a few seconds into the level.
 void BM_InGameFrame(benchmark::State& state) {
@@ -177,7 +255,10 @@ void BM_InGameFrame(benchmark::State& state) {
     for (auto _ : state) l.eng->Step(kFrame);
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate);
-    state.counters["line_m"] = content::LoadLevelFile(content::LevelFilePath(2)).line.Length();
+    content::LevelLoadResult line = content::LoadLevelFile(content::LevelFilePath(2));
+    // A copy the level check refuses is played as a plain straight: say so rather than measure it.
+    if (!line.ok) state.SkipWithError(line.error.c_str());
+    state.counters["line_m"] = line.line.Length();
   }
   content::SetLevelDirectory("");
 }

@@ -506,8 +506,16 @@ void Autopilot::TapGhosts() {
   engine::Engine& eng = engine::Engine::Current();
   float w = static_cast<float>(eng.ScreenWidth()), h = static_cast<float>(eng.ScreenHeight());
   Vec3 eye = cam->gameObject->Position();
-  for (zombie* z : engine::FindObjectsOfType<zombie>()) {
-    if (z->behaviour == "hidden") continue;
+  // The ghosts are made by the spawner and come back after a burst rather than being made
+  // anew: looking for new ones now and then is enough.
+  if (now >= nextGhostSurvey_) {
+    nextGhostSurvey_ = now + 1;
+    ghosts_.clear();
+    for (zombie* z : engine::FindObjectsOfType<zombie>(true)) ghosts_.emplace_back(z);
+  }
+  for (auto& ref : ghosts_) {
+    zombie* z = ref.Get();
+    if (!z || !z->IsActiveAndEnabled() || z->behaviour == "hidden") continue;
     engine::Object* ghost = z->gameObject;
     Vec3 p = ghost->Position();
     if ((p - eye).Length() > 90) continue;

@@ -28,6 +28,7 @@ namespace game {
 
 class RailWayGate;
 class RailWayGateTrain;
+class zombie;
 
 class Autopilot : public engine::Component {
   LR_COMPONENT(Autopilot)
@@ -124,6 +125,8 @@ class Autopilot : public engine::Component {
   double sectionSince_ = 0;
   double panelSeenAt_ = -1;
   double nextGhostLook_ = 0;
+  double nextGhostSurvey_ = 0;
+  std::vector<engine::Ref<zombie>> ghosts_;
   double nextTap_ = 0;
   Lesson lesson_ = Lesson::None;
   double lessonSince_ = 0;
