@@ -255,8 +255,10 @@ void Builder::Bed(const Polyline& line, bool main) {
     d.y = 0;
     rights[i] = Vec3{d.z, 0, -d.x}.Normalized();
   }
-  auto skip = [&](float s) {
-    return main && layout.bridgeAt >= 0 && std::fabs(s - layout.bridgeAt) < layout.bridgeHalf;
+  // A stretch of bed is left out where it lies over the bridge's span (judged by its middle:
+  // sections stand at both ends of the span, so no stretch reaches across an end).
+  auto skip = [&](float a, float b) {
+    return main && layout.bridgeAt >= 0 && std::fabs((a + b) / 2 - layout.bridgeAt) < layout.bridgeHalf;
   };
   auto section = [&](Vec3 c, Vec3 r) {
     float top = c.y - kBedTopDrop, foot = c.y - 1.0f;
@@ -283,6 +285,18 @@ void Builder::Bed(const Polyline& line, bool main) {
   }
   sections.push_back({pts.back(), rights.back()});
   at.push_back(line.Length());
+  // On a straight the sections are 20 m apart; without one at each end of the bridge's span the
+  // stretch that reaches past an end would be left out whole, and the grass would show for up
+  // to 20 m before and after the bridge.
+  if (main && layout.bridgeAt >= 0)
+    for (float edge : {layout.bridgeAt - layout.bridgeHalf, layout.bridgeAt + layout.bridgeHalf}) {
+      size_t i = std::upper_bound(at.begin(), at.end(), edge) - at.begin();
+      if (i == 0 || i >= at.size() || at[i] - edge < 0.05f || edge - at[i - 1] < 0.05f) continue;
+      float h = 0;
+      Vec3 c = line.At(edge, &h);
+      sections.insert(sections.begin() + static_cast<long>(i), {c, RightOf(h)});
+      at.insert(at.begin() + static_cast<long>(i), edge);
+    }
   // The bed runs on a little past both ends, so neither a train at the start nor the buffer
   // stop stands on its raw edge.
   {
@@ -294,7 +308,7 @@ void Builder::Bed(const Polyline& line, bool main) {
     at.push_back(line.Length() + 4);
   }
   for (size_t i = 0; i + 1 < sections.size(); ++i) {
-    if (skip(at[i]) || skip(at[i + 1])) continue;
+    if (skip(at[i], at[i + 1])) continue;
     auto sa = section(sections[i].first, sections[i].second);
     auto sb = section(sections[i + 1].first, sections[i + 1].second);
     // Under the ridge the bed is the same dusty grey whatever lies outside.

@@ -192,13 +192,17 @@ TEST_P(LevelSceneryTest, BedIsOneStripAndTheGroundMeetsIt) {
     float h = 0;
     Vec3 c = plan.line.At(s, &h);
     Vec3 r = RightOf(h);
+    // The ballast's top is there, at its height, under both rails and between them, right up
+    // to the bridge's deck.
+    bool onDeck = layout.bridgeAt >= 0 && std::fabs(s - layout.bridgeAt) < layout.bridgeHalf + 0.5f;
+    if (!onDeck)
+      for (float x : {-1.5f, 0.0f, 1.5f}) {
+        Vec3 p = c + r * x;
+        float top = TopAt(*bed, p.x, p.z);
+        if (std::isnan(top) || std::fabs(top - (c.y - kBedTopDrop)) > 0.03f) ++gaps;
+      }
+    // The banks are carved down to the river, so the ground is judged away from them.
     if (nearBridge(s)) continue;
-    // The ballast's top is there, at its height, under both rails and between them.
-    for (float x : {-1.5f, 0.0f, 1.5f}) {
-      Vec3 p = c + r * x;
-      float top = TopAt(*bed, p.x, p.z);
-      if (std::isnan(top) || std::fabs(top - (c.y - kBedTopDrop)) > 0.03f) ++gaps;
-    }
     // The ground is below the ballast across its top, and above the foot of its slopes.
     for (float x : {-kBedHalfTop, 0.0f, kBedHalfTop})
       if (terrain.HeightAt((c + r * x).x, (c + r * x).z) > c.y - kBedTopDrop - 0.1f) ++grassThrough;
