@@ -267,12 +267,13 @@ int Run(const RunOptions& opt) {
     platform->Attach(eng);
     eng.LoadSceneNow(scene);
 
-    // Headless runs count frames of the fixed frame time; a window runs on the wall clock, so
-    // --seconds there is measured in time, not frames.
+    // Headless runs (and a window given --dt) count frames of the fixed frame time; a window
+    // otherwise runs on the wall clock, so --seconds there is measured in time, not frames.
     long maxFrames = -1;
     double maxSeconds = -1;
+    bool counted = headless || opt.windowFixedDt;
     if (opt.frames >= 0) maxFrames = opt.frames;
-    else if (opt.seconds >= 0 && headless) maxFrames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+    else if (opt.seconds >= 0 && counted) maxFrames = static_cast<long>(opt.seconds / opt.dt + 0.5);
     else if (opt.seconds >= 0) maxSeconds = opt.seconds;
     else if (headless) maxFrames = static_cast<long>(10.0 / opt.dt + 0.5);
 
@@ -301,7 +302,7 @@ int Run(const RunOptions& opt) {
         ++next;
       }
       double dt = opt.dt;
-      if (!headless) {
+      if (!counted) {
         // In a window the game runs on the wall clock, one frame per refresh.
         auto now = std::chrono::steady_clock::now();
         double wall = std::chrono::duration<double>(now - wallStart).count();
@@ -309,8 +310,8 @@ int Run(const RunOptions& opt) {
         if (frame == 0) dt = opt.dt;
       }
       eng.Step(dt);
-      // Headless frames are counted, not summed, so script times land on the frames they name.
-      runTime = headless ? static_cast<double>(frame + 1) * opt.dt : runTime + dt;
+      // Counted frames are not summed, so script times land on the frames they name.
+      runTime = counted ? static_cast<double>(frame + 1) * opt.dt : runTime + dt;
       if (frame == 0) {
         for (const auto& w : opt.watch)
           if (!WatchPathExists(eng, w)) {

@@ -14,6 +14,9 @@ struct RunOptions {
   double seconds = -1;
   long frames = -1;
   double dt = 1.0 / 60.0;
+  // A window steps by `dt` too instead of the wall clock: every drawn frame advances the game by
+  // exactly that, however long it took to draw, so a screenshot shows the same moment each run.
+  bool windowFixedDt = false;
   uint64_t seed = 1;
   std::string dataDir;
   bool memoryStore = false;

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", opt.scene, "Scene to start in (default: the splash scene)");
   auto* secs = cli.add_option("--seconds", opt.seconds, "Stop after this many seconds");
   auto* frames = cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secs);
-  auto* dt = cli.add_option("--dt", opt.dt, "Frame time in seconds for headless runs (default 1/60)");
+  auto* dt = cli.add_option("--dt", opt.dt,
+                            "Frame time in seconds (default 1/60); a window given one steps by it instead of "
+                            "the wall clock");
   cli.add_option("--seed", opt.seed, "Seed of the random source");
   cli.add_option("--data-dir", opt.dataDir, "Directory of the save store");
   cli.add_option("--set-int", setInts, "KEY=VALUE written to the store before the first scene");
@@ -44,9 +46,13 @@ int main(int argc, char** argv) {
   cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 1280x720)");
   cli.add_option("--fps", opt.fps, "Frame cap of a window without vsync (default 60, 0 for none)")
       ->check(CLI::Range(0, 1000));
-  cli.add_flag("--autopilot{on}", opt.autopilot,
-               "Drive every level as a careful player would; --autopilot=no-junction never throws the "
-               "junction lever, --autopilot=no-ghosts never taps a ghost (F2 switches it in a window)");
+  std::string autopilot;
+  auto* autopilotOpt =
+      cli.add_option("--autopilot", autopilot,
+                     "Drive every level as a careful player would; --autopilot=no-junction never throws the "
+                     "junction lever, --autopilot=no-ghosts never taps a ghost (F2 switches it in a window)")
+          ->expected(0, 1)
+          ->type_name("[=MODE]");
   cli.add_flag("--exit-after-first-frame", opt.exitAfterFirstFrame,
                "End the run once the first frame is drawn (start-up timing)");
   cli.add_flag("--version", version, "Print the version");
@@ -60,6 +66,8 @@ int main(int argc, char** argv) {
     std::printf("lanternrail %s\n", LR_VERSION);
     return 0;
   }
+  opt.windowFixedDt = dt->count() > 0;
+  if (autopilotOpt->count() > 0) opt.autopilot = autopilot.empty() ? "on" : autopilot;
   // Run lengths are checked here, where "not given" and "given as -1" can still be told apart.
   if (dt->count() && !(std::isfinite(opt.dt) && opt.dt > 0 && opt.dt <= 1)) {
     std::fprintf(stderr, "lanternrail: --dt must be a number of seconds above 0 and at most 1\n");

@@ -309,6 +309,9 @@ void Autopilot::ReadMessages() {
   if (horning_ && engine::Time::Now() - hornSince_ >= kHornHold) HoldHorn(false);
   // A section whose end went unseen does not hold the train back for the rest of the line.
   if (sectionOpen_ && engine::Time::Now() - sectionSince_ > kSectionPatience) sectionOpen_ = false;
+  int hud = PostedLimit();
+  bool hudChanged = hud != lastHudLimit_;
+  lastHudLimit_ = hud;
   if (text == lastMessage_) return;
   lastMessage_ = text;
   if (text.empty()) return;
@@ -318,12 +321,12 @@ void Autopilot::ReadMessages() {
     return;
   }
   if (Contains(lower, "you gain") || Contains(lower, "you lose") || text == "Speed Limit Change") return;
-  // A section to drive under a limit: the message names it, and the limit sign on the display
-  // shows the same number as the message appears.
+  // A section to drive under a limit: the limit sign on the display changes as its message
+  // appears, with no sign passed (or the message names the number the display shows).
   int kmh = KmhIn(lower);
-  if (kmh > 0 && kmh == PostedLimit()) {
+  if (hudChanged || (kmh > 0 && kmh == hud)) {
     sectionOpen_ = true;
-    sectionLimit_ = kmh;
+    sectionLimit_ = hud;
     sectionSince_ = engine::Time::Now();
   }
   if (Contains(lower, "horn") || Contains(lower, "whistle") || Contains(lower, "hoot") || Contains(lower, "toot"))
@@ -413,7 +416,6 @@ void Autopilot::Tutorial() {
     default:
       break;
   }
-  wanted_ = static_cast<int>(s->Value());
 }
 
 void Autopilot::Drive() {
@@ -478,7 +480,6 @@ void Autopilot::Drive() {
   if (holdAtZero_) target = 0;
 
   target = std::clamp(target, 0, static_cast<int>(s->MaxValue()));
-  wanted_ = target;
   if (target == 0) {
     if (s->Value() > 0) HoldBrake(true);
     else HoldBrake(false);

@@ -57,8 +57,6 @@ class Autopilot : public engine::Component {
   void SwitchTo(Mode m);
   // Metres the train has come along the line it is meant to take (the junctions thrown).
   float Along() const;
-  // The throttle the autopilot wants at this moment (whole steps), for tests and the log.
-  int WantedThrottle() const { return wanted_; }
 
  private:
   struct RoutePiece {
@@ -114,7 +112,6 @@ class Autopilot : public engine::Component {
   engine::Ref<engine::Slider> lever_;
   engine::Ref<engine::Object> brakeButton_, hornButton_, carriagePanel_, pausePage_;
 
-  int wanted_ = 0;
   bool braking_ = false;
   bool horning_ = false;
   double hornSince_ = 0;
@@ -122,6 +119,7 @@ class Autopilot : public engine::Component {
   std::string lastMessage_;
   bool sectionOpen_ = false;
   int sectionLimit_ = 0;
+  int lastHudLimit_ = -1;
   double sectionSince_ = 0;
   double panelSeenAt_ = -1;
   double nextGhostLook_ = 0;

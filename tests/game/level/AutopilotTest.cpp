@@ -1,5 +1,6 @@
 // The autopilot in the level scene as the program builds it, on small lines written for each
-// case: it keeps under every limit it can see (signs ahead and sections), sounds the horn for a
+// case: it keeps under every limit it can see (signs ahead, and a section whose message names no
+// number but whose limit the display shows), sounds the horn for a
 // horn task, waits at a closed crossing, throws the junction lever (or, told not to, crashes),
 // taps an awake ghost on screen, waits for the guide's hints on level 1, and is off unless asked
 // for, with F2 switching it.
@@ -102,7 +103,7 @@ TEST_F(AutopilotTest, KeepsUnderEverySignAndSectionSoundsTheHornAndStopsInTheSta
   WriteLine(R"([{"id": "p1", "type": "straight", "length": 700}])",
             R"([{"id": "m1", "type": "message", "piece": "p1", "at": 20, "text": "Sound the horn!", "kind": "Horn"},
                 {"id": "s1", "type": "speedLimit", "piece": "p1", "at": 120, "speedLimit": 40},
-                {"id": "m2", "type": "message", "piece": "p1", "at": 200, "text": "Keep under 30 km/h past the school",
+                {"id": "m2", "type": "message", "piece": "p1", "at": 200, "text": "Slow past the school",
                  "kind": "SpeedLimit", "value": 30},
                 {"id": "s2", "type": "speedLimit", "piece": "p1", "at": 260, "speedLimit": 50},
                 {"id": "m3", "type": "message", "piece": "p1", "at": 330, "text": "School passed", "kind": "SpeedLimitEnd"},
@@ -123,7 +124,7 @@ TEST_F(AutopilotTest, KeepsUnderEverySignAndSectionSoundsTheHornAndStopsInTheSta
     red = red || gm->speedLimitText->color == Color::Red();
     const std::string& text = gm->messageTxt->text;
     if (text != lastText) {
-      if (text.rfind("Keep under 30", 0) == 0) {
+      if (text == "Slow past the school") {
         inSection = true;
         sectionFrom = Time::Now();
       }
