@@ -110,14 +110,7 @@ void BuildClassicMenu(Scene& s) {
   Object* titleObj = s.CreateObject("title_Menu", canvas);
   Layout(titleObj, {{0.5f, 1}, {0, -150}, {900, 200}});
   titleObj->localScale = {0, 1, 1};
-  Text* shadow = MakeText(s, titleObj, "shadow", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter,
-                          {0.05f, 0.04f, 0.08f, 0.75f});
-  Stretch(shadow->gameObject);
-  RectTransform::Of(shadow->gameObject)->anchoredPosition = {5, -6};
-  shadow->bold = true;
-  Text* logo = MakeText(s, titleObj, "logo", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter, palette::kAccent);
-  Stretch(logo->gameObject);
-  logo->bold = true;
+  MakeLogo(s, titleObj);
   MakeText(s, titleObj, "tagline", {{0.5f, 0}, {0, -6}, {800, 40}}, "drive the night line, keep the ghosts away", 28,
            TextAnchor::MiddleCenter, palette::kText);
   m->title_Menu = titleObj;

@@ -118,14 +118,7 @@ void BuildPagesMenu(Scene& s) {
   Image* titleBack = titleObj->AddComponent<Image>();
   titleBack->color = {0, 0, 0, 0};
   titleBack->raycastTarget = false;
-  Text* shadow = MakeText(s, titleObj, "shadow", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter,
-                          {0.05f, 0.04f, 0.08f, 0.75f});
-  Stretch(shadow->gameObject);
-  RectTransform::Of(shadow->gameObject)->anchoredPosition = {5, -6};
-  shadow->bold = true;
-  Text* logo = MakeText(s, titleObj, "logo", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter, palette::kAccent);
-  Stretch(logo->gameObject);
-  logo->bold = true;
+  MakeLogo(s, titleObj);
   Image* tagBack = RoundPanel(s, titleObj, "tagline", {{0.5f, 0}, {0, -14}, {640, 46}}, menucolors::kDark);
   tagBack->raycastTarget = false;
   MakeText(s, tagBack->gameObject, "text", {}, "drive the night line, keep the ghosts away", 26);
