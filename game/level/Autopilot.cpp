@@ -204,7 +204,11 @@ void Autopilot::Survey() {
   }
   if (GameData::GetMode() == 1 && GameData::Level() == 1)
     if (TutotorialController* tc = TutotorialController::instance.Get(); tc && tc->isInTutorailMode) {
-      lesson_ = Lesson::WaitFirstHint;
+      // From the start it follows every lesson; switched on later, it joins where the guide is.
+      bool fromStart = engine::Time::Now() < 1;
+      lesson_ = fromStart || tc->isWaitingforCallBackAccel ? Lesson::WaitFirstHint
+                : tc->isWaitingForBreak                    ? Lesson::WaitBrakeHint
+                                                           : Lesson::Driving;
       lessonSince_ = engine::Time::Now();
     }
   if (DriveKeys* keys = gameObject->GetComponent<DriveKeys>()) {

@@ -255,6 +255,28 @@ TEST_F(AutopilotTest, OnLevelOneItWaitsForTheGuideAndFollowsEachHint) {
   EXPECT_GT(Throttle()->Value(), 0);
 }
 
+// Switched on while the guide waits for the brake, it follows from that hint on.
+TEST_F(AutopilotTest, SwitchedOnDuringTheLessonsItJoinsWhereTheGuideIs) {
+  Load(Autopilot::Mode::Off, 1, 1);
+  Run(0.5);
+  game::TutotorialController* tc = game::TutotorialController::instance.Get();
+  ASSERT_NE(tc, nullptr);
+  // The player follows the first hint alone.
+  RunWhile(20, [&] { return !tc->isWaitingforCallBackAccel; });
+  Throttle()->SetValue(4);
+  RunWhile(20, [&] { return !tc->isWaitingForBreak; });
+  ASSERT_TRUE(tc->isWaitingForBreak);
+  Input::FeedKey(KeyCode::F2, true);
+  Run(0.1);
+  Input::FeedKey(KeyCode::F2, false);
+  RunWhile(1, [&] { return Throttle()->Value() > 0; });
+  EXPECT_EQ(Throttle()->Value(), 0);
+  // The guide goes on to the next lesson, whose throttle hint has it drive.
+  RunWhile(20, [&] { return !tc->accelHelpAnim->ActiveSelf(); });
+  Run(0.1);
+  EXPECT_GT(Throttle()->Value(), 0);
+}
+
 TEST_F(AutopilotTest, IsOffUnlessAskedForAndF2SwitchesIt) {
   WriteLine(R"([{"id": "p1", "type": "straight", "length": 600}])",
             R"([{"id": "d1", "type": "destination", "piece": "p1", "at": 500, "length": 60}])");
