@@ -420,7 +420,8 @@ class LevelScenery : public Component {
  public:
   int level = 0;
   std::vector<Ref<track::TrackPiece>> mainLine;
-  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;  // dead ends off the junctions
+  // Dead ends off the junctions and the computer trains' tracks.
+  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;
   void Awake() override;
 };
 
@@ -433,6 +434,12 @@ void LevelScenery::Awake() {
   if (!known && !def.setting.empty())
     Log(fmt::format("LEVELS: [{}] no setting \"{}\"; using \"{}\"", LevelFilePath(level), def.setting, setting.name));
   scenery::SceneryPlan plan{level, &setting, scenery::Polyline::Through(line.points), {}, -1, -1, def.name};
+  // Dead ends and the computer trains' own tracks are bedded and kept clear of trees and houses
+  // like the line itself.
+  for (const auto& sp : spurs) {
+    LaidLine laid = LaidLine::From(sp);
+    if (laid.points.size() >= 2) plan.spurs.push_back(scenery::Polyline::Through(laid.points));
+  }
   // The station stands along the destination's zone, found on the laid line by where the zone
   // begins and ends, so it is right whatever the lead-in and the pieces' measuring add up to.
   for (const MarkerDef& mk : def.markers) {
@@ -943,6 +950,8 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       box->SetEnabled(false);
       targets[mk.id] = o;
       BuildAITrain(s, o, mk, m, trackRoot);
+      if (Object* own = trackRoot->Find(mk.id + "-track"))
+        if (auto* piece = own->GetComponent<track::TrackPiece>()) spurs.push_back({Ref<track::TrackPiece>(piece)});
     } else if (mk.type == "trigger") {
       auto* tc = o->AddComponent<game::TriggerController>();
       tc->typeOfTrigger = mk.kind;
