@@ -911,18 +911,21 @@ Layout PlanLayout(const SceneryPlan& plan) {
     l.stationEnd = std::max(0.0f, L - 8);
     l.stationStart = std::max(0.0f, l.stationEnd - kPlatformLength);
   }
-  std::vector<float> spurStarts;
+  // Where each side track (a dead end, a computer train's track) runs beside the line: a river
+  // or a ridge there would cross it with no bridge or tunnel of its own.
+  std::vector<std::pair<float, float>> spurSpans;
   for (const auto& sp : plan.spurs)
     if (!sp.points.empty()) {
-      float along = 0;
-      line.GroundDistance(sp.points.front(), &along);
-      spurStarts.push_back(along);
+      float from = 0, to = 0;
+      line.GroundDistance(sp.points.front(), &from);
+      line.GroundDistance(sp.points.back(), &to);
+      spurSpans.push_back({std::min(from, to), std::max(from, to)});
     }
-  // A stretch is free when it keeps clear of the start, the station and the junctions.
+  // A stretch is free when it keeps clear of the start, the station and the side tracks.
   auto free = [&](float a, float b) {
     if (a < 120 || b > l.stationStart - 60) return false;
-    for (float s : spurStarts)
-      if (s > a - 60 && s < b + 60) return false;
+    for (auto [s0, s1] : spurSpans)
+      if (s1 > a - 60 && s0 < b + 60) return false;
     return true;
   };
   auto turn = [&](float a, float b) {

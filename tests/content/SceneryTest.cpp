@@ -156,6 +156,24 @@ TEST(LayoutTest, StationRiverAndTunnelKeepApart) {
   }
 }
 
+// A computer train's track runs beside the line for hundreds of metres: the river and the
+// ridge keep clear of all of it, not only of where it begins.
+TEST(LayoutTest, RiverAndTunnelKeepClearOfASideTrack) {
+  SceneryPlan plan;
+  plan.level = 3;
+  plan.line = Polyline::Through({{0, 0, 0}, {0, 0, 1500}});
+  Layout alone = PlanLayout(plan);
+  plan.spurs.push_back(Polyline::Through({{-14, 0, 550}, {-14, 0, 900}}));
+  Layout l = PlanLayout(plan);
+  auto clear = [](float a, float b) { return b < 550 || a > 900; };
+  // Without the side track both would have stood beside it.
+  ASSERT_GE(alone.bridgeAt, 0);
+  EXPECT_FALSE(clear(alone.bridgeAt - alone.bridgeHalf, alone.bridgeAt + alone.bridgeHalf));
+  ASSERT_GE(l.bridgeAt, 0);
+  EXPECT_TRUE(clear(l.bridgeAt - l.bridgeHalf, l.bridgeAt + l.bridgeHalf)) << l.bridgeAt;
+  if (l.tunnelStart >= 0) EXPECT_TRUE(clear(l.tunnelStart, l.tunnelEnd)) << l.tunnelStart;
+}
+
 struct LevelSceneryTest : ::testing::TestWithParam<int> {};
 
 // Level 3 bends both ways and has a spline; level 0 has long gentle arcs; level 5 is desert.
