@@ -431,6 +431,8 @@ void Autopilot::Drive() {
   if (sectionOpen_) limit = std::min(limit, sectionLimit_);
   int target = ThrottleFor(limit);
   const int cruise = target;
+  // Metres per second the train runs for each throttle step (its locomotive's gearing).
+  const float perStep = SpeedControl::LocomotivePace(gm->maxSliderValue);
 
   // A lower limit ahead: be under it before the train reaches its sign.
   for (const Sign& sign : signs_) {
@@ -444,8 +446,8 @@ void Autopilot::Drive() {
     if (t >= target) continue;
     // Judged from the pace the current limit allows, not the train's speed of the moment, so
     // the decision does not undo itself as the train slows.
-    float pace = static_cast<float>(cruise);
-    float need = (pace * pace - static_cast<float>(t * t)) / (2 * stopDeceleration) + 20;
+    float from = static_cast<float>(cruise) * perStep, to = static_cast<float>(t) * perStep;
+    float need = (from * from - to * to) / (2 * stopDeceleration) + 20;
     if (gap <= need) target = t;
   }
 
@@ -454,7 +456,7 @@ void Autopilot::Drive() {
     float gap = stop - d;
     if (gap > sightDistance) return;
     float allowed = std::sqrt(2 * stopDeceleration * std::max(0.0f, gap));
-    int t = static_cast<int>(std::floor(allowed));
+    int t = static_cast<int>(std::floor(allowed / perStep));
     t = gap > 1 ? std::max(t, 1) : 0;
     target = std::min(target, t);
   };
@@ -516,7 +518,7 @@ void Autopilot::TapGhosts() {
   if (now >= nextGhostSurvey_) {
     nextGhostSurvey_ = now + 1;
     ghosts_.clear();
-    for (zombie* z : engine::FindObjectsOfType<zombie>(true)) ghosts_.emplace_back(z);
+    for (zombie* z : engine::FindObjectsOfType<zombie>()) ghosts_.emplace_back(z);
   }
   for (auto& ref : ghosts_) {
     zombie* z = ref.Get();

@@ -150,6 +150,25 @@ TEST_F(AutopilotTest, KeepsUnderEverySignAndSectionSoundsTheHornAndStopsInTheSta
   EXPECT_NEAR(Cart()->DistanceOnTrack(), 590, 12);
 }
 
+// A faster locomotive shows more km/h per step and runs faster per step: the stop still comes
+// in the middle of the station.
+TEST_F(AutopilotTest, StopsInTheStationWhateverTheLocomotive) {
+  for (int topSpeed : {140, 280}) {
+    SCOPED_TRACE(topSpeed);
+    TearDown();
+    SetUp();
+    WriteLine(R"([{"id": "p1", "type": "straight", "length": 500}])",
+              R"([{"id": "s1", "type": "speedLimit", "piece": "p1", "at": 20, "speedLimit": 100},
+                  {"id": "d1", "type": "destination", "piece": "p1", "at": 400, "length": 60}])");
+    Load(Autopilot::Mode::Drive);
+    GameData::SetTrainSpeed(1, topSpeed);
+    eng->LoadSceneNow("InGame");
+    RunWhile(170, [&] { return !Completed(); });
+    ASSERT_TRUE(Completed());
+    EXPECT_NEAR(Cart()->DistanceOnTrack(), 430, 8);
+  }
+}
+
 TEST_F(AutopilotTest, StandsBeforeAClosedCrossingAndGoesOnWhenItOpens) {
   WriteLine(R"([{"id": "p1", "type": "straight", "length": 500}])",
             R"([{"id": "g1", "type": "trigger", "piece": "p1", "at": 10, "kind": "Gate", "target": "x1"},
