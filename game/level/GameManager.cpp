@@ -531,6 +531,7 @@ void GameManager::LoadLevelComplete() {
   StartCoroutine(ShowAd("levelCom", 1.45f, 1.65f));
   Invoke("ShowBanner", 0.7f);
   isPageThere = true;
+  levelCompleted_ = true;
   SetTextForLevelComPanel();
   if (HasPage(levelCompletePage, "levelCompletePage")) levelCompletePage->SetActive(true);
   UnlockLevel();
@@ -622,6 +623,12 @@ void GameManager::AnimateEachObjOutChild(engine::Object* parentObj) { SetInFlag(
 void GameManager::LevelFailedByGhost() { Invoke("LoadLevelFailed", 0.1f); }
 
 void GameManager::LevelFailedByCrash() {
+  // A completed level can no longer fail: a train that runs on past the station into a crash
+  // point must not put the failure page over the result the player has already been paid.
+  if (levelCompleted_) {
+    engine::Log("Crash after the level was completed: the result stands");
+    return;
+  }
   if (!IsOff("Sound")) {
     if (engine::Object* crash = engine::Engine::Current().LoadResource("CrashSource")) engine::Instantiate(crash);
   }

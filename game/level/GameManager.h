@@ -295,6 +295,9 @@ class GameManager : public engine::Component {
   // The watch of the open speed-limit section: it ends with its section (passed, failed or
   // replaced by the next section), so it never judges later tasks against a stale value.
   engine::RoutineHandle limitCheck_;
+  // Set when the completion page opens; the crash sequence clears the page guard, so it needs
+  // its own way to know the level is already won.
+  bool levelCompleted_ = false;
 };
 
 }  // namespace game

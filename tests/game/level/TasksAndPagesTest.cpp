@@ -515,6 +515,22 @@ TEST_F(PagesFixture, ACrashDuringTheOfferStillShowsTheFailurePageOnce) {
   EXPECT_FALSE(failedPage->GetComponent<Animator>()->GetBool("In"));
 }
 
+// A won level stays won: running on past the station into a crash point (or the help point
+// beyond it) leaves the completion page and the stored level as they are.
+TEST_F(PagesFixture, ACrashAfterCompletionLeavesTheResult) {
+  BuildWithPages({.level = 4});
+  Frames(1);
+  gm->OnLevelCompleteCheck();
+  ASSERT_TRUE(completePage->ActiveSelf());
+  ASSERT_EQ(GameData::Level(), 5);
+  gm->LevelFailedByCrash();
+  Run(3);
+  EXPECT_TRUE(completePage->ActiveSelf());
+  EXPECT_FALSE(failedPage->ActiveSelf());
+  EXPECT_TRUE(gm->isPageThere);
+  EXPECT_EQ(GameData::Level(), 5);
+}
+
 // Without a train camera there is no move to wait for: the failure page comes at once.
 TEST_F(PagesFixture, ACrashWithNoTrainCameraShowsTheFailurePageAtOnce) {
   BuildWithPages();
