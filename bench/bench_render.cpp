@@ -5,7 +5,11 @@
 // (taskset -c 3): a median of at most 8 ms on the heaviest level.
 // Counters: median and 99th percentile frame time, triangles and draw calls per frame (means
 // over the points), and the triangles of the whole line for comparison.
-// LR_BENCH_SHOT=file.png writes the frame at the first point for a look.
+// LR_BENCH_SHOT=file.png writes the frame at the first point for a look. LR_BENCH_LEVEL=N makes
+// the "heaviest" case draw level N instead of the one with the longest line.
+// BM_RenderParts splits the frame on level 2: 0 everything, 1 the world without the interface,
+// 2 the interface over the sky alone (no world meshes), 3 neither (clearing and presenting only),
+// 4 everything but the sky (a plain clear instead), which tells fill from geometry.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,11 +24,13 @@
 #include "engine/backend/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
 #include "game/state/GameData.h"
 
 namespace content {
@@ -73,10 +79,21 @@ std::vector<View> ViewsAlong(const content::LevelLine& line) {
   return views;
 }
 
-void BM_RenderLevel(benchmark::State& state) {
+int ChosenLevel(int64_t arg) {
+  if (arg >= 0) return static_cast<int>(arg);
+  if (const char* env = std::getenv("LR_BENCH_LEVEL")) {
+    char* end = nullptr;
+    long n = std::strtol(env, &end, 10);
+    if (end != env && *end == 0 && n >= 0 && n <= 20) return static_cast<int>(n);
+  }
+  return HeaviestLevel();
+}
+
+enum class Parts { All, WorldOnly, InterfaceOnly, Nothing, NoSky };
+
+void RenderLevel(benchmark::State& state, int level, Parts parts) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  int level = state.range(0) < 0 ? HeaviestLevel() : static_cast<int>(state.range(0));
   content::LevelLoadResult lr = content::LoadLevelFile(content::LevelFilePath(level));
   if (!lr.ok || lr.line.pieces.empty()) {
     state.SkipWithError(("level does not load: " + lr.error).c_str());
@@ -112,6 +129,14 @@ void BM_RenderLevel(benchmark::State& state) {
       state.SkipWithError("the level has no train camera or no renderer");
       Prefs::SetCurrent(nullptr);
       return;
+    }
+    if (parts == Parts::WorldOnly)
+      for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
+    if (parts == Parts::InterfaceOnly) cam->GetComponent<Camera>()->cullingMask = 0;
+    if (parts == Parts::NoSky) cam->GetComponent<Camera>()->clearFlags = CameraClear::SolidColor;
+    if (parts == Parts::Nothing) {
+      for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
+      for (Camera* c : Camera::AllCameras()) c->SetEnabled(false);
     }
     auto place = [&](size_t i) {
       cam->SetPosition(views[i % views.size()].position);
@@ -160,8 +185,13 @@ void BM_RenderLevel(benchmark::State& state) {
   }
   Prefs::SetCurrent(nullptr);
 }
+
+void BM_RenderLevel(benchmark::State& state) { RenderLevel(state, ChosenLevel(state.range(0)), Parts::All); }
 // Level 2 (the one the first figures were taken on) and the heaviest level (-1).
 BENCHMARK(BM_RenderLevel)->Arg(2)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_RenderParts(benchmark::State& state) { RenderLevel(state, 2, static_cast<Parts>(state.range(0))); }
+BENCHMARK(BM_RenderParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -138,6 +138,7 @@ class Batches {
       // Faceted: every triangle carries its own normal, the low-poly look, lit per vertex.
       auto mesh = MeshGen::Faceted(MeshGen::Merge(parts));
       mesh->name = "props";
+      mesh->releaseAfterUpload = true;
       auto* r = engine::CreateObject("tile", props)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
       out.triangles += static_cast<int>(mesh->TriangleCount());
@@ -146,6 +147,7 @@ class Batches {
     if (!glow_.empty()) {
       auto mesh = MeshGen::Merge(glow_);
       mesh->name = "lights";
+      mesh->releaseAfterUpload = true;
       auto* r = engine::CreateObject("Lights", root)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
       // Lamps, lit windows and signal lenses read as lights whatever the sun does.
@@ -166,6 +168,8 @@ class Batches {
 engine::MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, SceneryResult& out) {
   auto* r = o->AddComponent<engine::MeshRenderer>();
   mesh->RecalculateBounds();
+  // Scenery is only drawn (its few solid parts have colliders of their own).
+  mesh->releaseAfterUpload = true;
   out.triangles += static_cast<int>(mesh->TriangleCount());
   ++out.renderers;
   r->mesh = std::move(mesh);

@@ -97,9 +97,10 @@ const GpuMesh* GpuResources::Get(const std::shared_ptr<Mesh>& mesh) {
   MeshEntry& e = it->second;
   if (!inserted && !SameOwner(e.source, mesh)) e.uploaded = false;  // a new mesh, recycled address
   e.source = mesh;
-  if (!e.uploaded || e.gpu.version != mesh->version) {
+  if ((!e.uploaded || e.gpu.version != mesh->version) && !mesh->Released()) {
     Upload(*mesh, e.gpu);
     e.uploaded = true;
+    if (mesh->releaseAfterUpload && e.gpu.valid) mesh->ReleaseArrays();
   }
   return e.gpu.valid ? &e.gpu : nullptr;
 }

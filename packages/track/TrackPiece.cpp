@@ -295,8 +295,8 @@ void TrackPiece::SetTieMesh(std::shared_ptr<Mesh> m) {
 
 void TrackPiece::UpdateTracks() {
   float len = Length();
-  if (!generatedRails) generatedRails = std::make_shared<Mesh>();
-  if (!generatedTies) generatedTies = std::make_shared<Mesh>();
+  if (!generatedRails) generatedRails = DrawOnlyMesh();
+  if (!generatedTies) generatedTies = DrawOnlyMesh();
   Mesh& rails = *generatedRails;
   Mesh& ties = *generatedTies;
   ClearMesh(rails);

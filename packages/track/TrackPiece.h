@@ -75,10 +75,17 @@ class TrackPiece : public engine::Component {
   // Set when the line or the templates changed since the last UpdateTracks().
   bool needsRebuild = true;
   // What UpdateTracks() made, in the piece's local space. The pointers stay the same across
-  // rebuilds (their version goes up), so a renderer or a MeshCollider can hold on to them.
-  std::shared_ptr<engine::Mesh> generatedRails = std::make_shared<engine::Mesh>();
-  std::shared_ptr<engine::Mesh> generatedTies = std::make_shared<engine::Mesh>();
+  // rebuilds (their version goes up), so a renderer can hold on to them. They are drawn only, so
+  // their arrays go once the renderer has uploaded them; code that gives one to a MeshCollider
+  // clears its releaseAfterUpload first.
+  std::shared_ptr<engine::Mesh> generatedRails = DrawOnlyMesh();
+  std::shared_ptr<engine::Mesh> generatedTies = DrawOnlyMesh();
 
+  static std::shared_ptr<engine::Mesh> DrawOnlyMesh() {
+    auto m = std::make_shared<engine::Mesh>();
+    m->releaseAfterUpload = true;
+    return m;
+  }
   void SetRailMesh(std::shared_ptr<engine::Mesh> m);
   void SetTieMesh(std::shared_ptr<engine::Mesh> m);
   // Rebuilds the rails and ties along the line from the current templates and clears

@@ -108,4 +108,46 @@ TEST_F(ChunkedMeshTest, DrawDistanceLeavesOutWhatIsFartherAway) {
   EXPECT_EQ(renderer->LastStats().triangles, 12);
 }
 
+TEST_F(ChunkedMeshTest, ADrawOnlyMeshLetsItsArraysGoAndStillDrawsAndRefills) {
+  auto strip = Strip(200);
+  const size_t triangles = strip->TriangleCount(), vertices = strip->VertexCount();
+  strip->releaseAfterUpload = true;
+  auto kept = Strip(200);
+  Put(strip);
+  Put(kept)->gameObject->SetPosition({0, -50, 0});
+  Look({0, 3, 2}, {8, 0, 0});
+  DrawFrame();
+  EXPECT_TRUE(strip->Released());
+  EXPECT_TRUE(strip->positions.empty() && strip->indices.empty() && strip->colors.empty());
+  EXPECT_EQ(strip->TriangleCount(), triangles) << "the counts are what was uploaded";
+  EXPECT_EQ(strip->VertexCount(), vertices);
+  EXPECT_FALSE(kept->Released()) << "a mesh that did not ask keeps its arrays";
+  EXPECT_EQ(kept->positions.size(), vertices);
+  Vec3 lo = strip->boundsMin, hi = strip->boundsMax;
+  strip->RecalculateBounds();
+  EXPECT_EQ(strip->boundsMin, lo) << "the bounds of what was drawn stay";
+  EXPECT_EQ(strip->boundsMax, hi);
+
+  // Later frames draw it from the driver's copy.
+  uint64_t uploads = renderer->Resources().Uploads();
+  DrawFrame();
+  EXPECT_TRUE(IsRed(At(kWidth / 2, kHeight / 2)));
+  EXPECT_EQ(renderer->Resources().Uploads(), uploads);
+
+  // Refilled (as a rebuilt track piece is), it is uploaded and let go again.
+  Mesh fresh = *Strip(50);
+  strip->positions = fresh.positions;
+  strip->normals = fresh.normals;
+  strip->indices = fresh.indices;
+  ++strip->version;
+  EXPECT_FALSE(strip->Released());
+  EXPECT_EQ(strip->TriangleCount(), fresh.TriangleCount());
+  strip->RecalculateBounds();
+  DrawFrame();
+  EXPECT_TRUE(strip->Released());
+  EXPECT_EQ(strip->TriangleCount(), fresh.TriangleCount());
+  EXPECT_EQ(renderer->Resources().Uploads(), uploads + 1);
+  EXPECT_TRUE(IsRed(At(kWidth / 2, kHeight / 2)));
+}
+
 }  // namespace
