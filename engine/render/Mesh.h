@@ -7,6 +7,7 @@
 // merged meshes of a level cost.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct Mesh {
   // uploaded, the arrays above are emptied. Code that refills such a mesh bumps `version` as
   // usual and it is uploaded (and emptied) again. Never set it on a mesh a collider uses.
   bool releaseAfterUpload = false;
+  // A cheaper stand-in (same space, a subset of the look: the top faces of ties, the heads of
+  // rails) drawn instead of this mesh for its stretches at least `farDistance` metres from the
+  // camera. The two are cut into stretches on one grid, so each stretch is drawn from exactly
+  // one of them: nothing goes missing or twice at the change-over.
+  std::shared_ptr<Mesh> farMesh;
+  float farDistance = 0;
 
   // The counts stay what was uploaded after the arrays were let go.
   size_t VertexCount() const { return Released() ? released_.vertices : positions.size(); }

@@ -411,37 +411,60 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
     float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                 m[8] * (m[1] * m[6] - m[5] * m[2]);
     bool mirrored = det < 0;
+    // Past farDistance a stand-in is drawn instead, stretch by stretch on the shared grid.
+    const GpuMesh* far = gm->far && gm->far->valid ? gm->far.get() : nullptr;
+    float farSq = far ? r->mesh->farDistance * r->mesh->farDistance : INFINITY;
     if (gm->chunks.empty()) {
-      add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
+      if (far && DistanceSq(whole, camPos) >= farSq) add(r, far, tex, model, mirrored, whole, 0, far->indexCount);
+      else add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
       continue;
     }
     // A long mesh is drawn by the stretches of it in view and within its draw distance. Stretches
-    // that follow each other in the index buffer are drawn as one run.
-    bool open = false;
-    WorldBox runBox{};
-    GLsizei runFirst = 0, runCount = 0;
-    auto close = [&] {
-      if (open) add(r, gm, tex, model, mirrored, runBox, runFirst, runCount);
-      open = false;
+    // that follow each other in the index buffer are drawn as one run (one run of each mesh).
+    struct Run {
+      const GpuMesh* mesh;
+      bool open = false;
+      WorldBox box{};
+      GLsizei first = 0, count = 0;
     };
-    for (const GpuMeshChunk& ch : gm->chunks) {
+    Run runs[2] = {{gm}, {far}};
+    auto close = [&](Run& run) {
+      if (run.open) add(r, run.mesh, tex, model, mirrored, run.box, run.first, run.count);
+      run.open = false;
+    };
+    auto extend = [&](Run& run, const GpuMeshChunk& ch, const WorldBox& box) {
+      if (run.open && run.first + run.count == ch.firstIndex) {
+        run.count += ch.indexCount;
+        return;
+      }
+      close(run);
+      run.open = true;
+      run.box = box;  // the nearest end would do as well: it only orders the draws
+      run.first = ch.firstIndex;
+      run.count = ch.indexCount;
+    };
+    for (size_t c = 0; c < gm->chunks.size(); ++c) {
+      const GpuMeshChunk& ch = gm->chunks[c];
       WorldBox box = ToWorld(model, ch.boundsMin, ch.boundsMax);
-      if (!BoxVisible(planes, box) || DistanceSq(box, camPos) > reach) {
+      float d = DistanceSq(box, camPos);
+      if (!BoxVisible(planes, box) || d > reach) {
         ++stats.chunksCulled;
-        close();
+        close(runs[0]);
+        close(runs[1]);
         continue;
       }
-      if (open && runFirst + runCount == ch.firstIndex) {
-        runCount += ch.indexCount;
-        continue;
+      if (d >= farSq) {
+        close(runs[0]);
+        int k = gm->farChunkOf[c];
+        if (k >= 0) extend(runs[1], far->chunks[static_cast<size_t>(k)], box);
+        else close(runs[1]);
+      } else {
+        close(runs[1]);
+        extend(runs[0], ch, box);
       }
-      close();
-      open = true;
-      runBox = box;  // the nearest end would do as well: it only orders the draws
-      runFirst = ch.firstIndex;
-      runCount = ch.indexCount;
     }
-    close();
+    close(runs[0]);
+    close(runs[1]);
   }
 
   // Opaque: one group per mesh and settings, nearest instance first inside it; groups front to
@@ -570,8 +593,9 @@ void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, Re
     }
     gl.Uniform1i(u.base, g.first);
     gl.BindVertexArray(g.mesh->vao);
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) * 4), g.count);
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.mesh->indexType,
+                             reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) * g.mesh->indexSize),
+                             g.count);
     ++stats.drawCalls;
     stats.meshesDrawn += g.count;
     stats.triangles += g.indexCount / 3 * g.count;

@@ -80,6 +80,28 @@ void AddBox(Mesh& m, Vec3 lo, Vec3 hi, Color color, bool endCaps) {
   }
 }
 
+// The template's triangles that look up or along the line (z): from afar the faces that look
+// across it (x) or down are never more than a sliver, so the far stand-ins leave them out.
+std::shared_ptr<Mesh> FarTemplate(const Mesh& src) {
+  auto out = std::make_shared<Mesh>();
+  size_t n = src.positions.size();
+  bool hasUvs = src.uvs.size() == n, hasColors = src.colors.size() == n;
+  for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+    uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    Vec3 f = Cross(src.positions[b] - src.positions[a], src.positions[c] - src.positions[a]).Normalized();
+    if (f.y < -0.7f || std::fabs(f.x) > 0.7f) continue;
+    for (uint32_t v : {a, b, c}) {
+      out->indices.push_back(static_cast<uint32_t>(out->positions.size()));
+      out->positions.push_back(src.positions[v]);
+      out->normals.push_back(src.normals.size() == n ? src.normals[v] : f);
+      if (hasUvs) out->uvs.push_back(src.uvs[v]);
+      if (hasColors) out->colors.push_back(src.colors[v]);
+    }
+  }
+  return out;
+}
+
 void ClearMesh(Mesh& m) {
   m.positions.clear();
   m.normals.clear();
@@ -297,10 +319,18 @@ void TrackPiece::UpdateTracks() {
   float len = Length();
   if (!generatedRails) generatedRails = DrawOnlyMesh();
   if (!generatedTies) generatedTies = DrawOnlyMesh();
+  for (auto* m : {&generatedRails, &generatedTies})
+    if (!(*m)->farMesh) (*m)->farMesh = DrawOnlyMesh();
+  generatedRails->farDistance = kFarRails;
+  generatedTies->farDistance = kFarTies;
   Mesh& rails = *generatedRails;
   Mesh& ties = *generatedTies;
+  Mesh& farRails = *rails.farMesh;
+  Mesh& farTies = *ties.farMesh;
   ClearMesh(rails);
   ClearMesh(ties);
+  ClearMesh(farRails);
+  ClearMesh(farTies);
 
   if (railMesh && !railMesh->positions.empty() && len > 0) {
     const Mesh& tpl = *railMesh;
@@ -320,14 +350,17 @@ void TrackPiece::UpdateTracks() {
     int count = std::max(1, static_cast<int>(std::lround(len / span)));
     // Stretch the repeats a little so a whole number of them fills the piece exactly.
     float stretch = len / (static_cast<float>(count) * repeat);
+    std::shared_ptr<Mesh> farTpl = FarTemplate(tpl);
     for (float side : {-0.5f, 0.5f}) {
       float offset = side * gauge;
       for (int k = 0; k < count; ++k) {
-        AppendPlaced(rails, tpl, [&](Vec3 p, Vec3 n) {
+        auto place = [&](Vec3 p, Vec3 n) {
           float s = (static_cast<float>(k) * repeat + (p.z - z0)) * stretch;
           TrackFrame f = LocalFrameAt(s);
           return std::pair{f.position + f.rotation * Vec3{p.x + offset, p.y, 0}, f.rotation * n};
-        });
+        };
+        AppendPlaced(rails, tpl, place);
+        AppendPlaced(farRails, *farTpl, place);
       }
     }
   }
@@ -335,20 +368,23 @@ void TrackPiece::UpdateTracks() {
   if (tieMesh && !tieMesh->positions.empty() && len > 0 && tieSpacing > 0) {
     int count = std::max(1, static_cast<int>(std::lround(len / tieSpacing)));
     float step = len / static_cast<float>(count);
+    std::shared_ptr<Mesh> farTpl = FarTemplate(*tieMesh);
     for (int i = 0; i < count; ++i) {
       TrackFrame f = LocalFrameAt((static_cast<float>(i) + 0.5f) * step);
-      AppendPlaced(ties, *tieMesh, [&](Vec3 p, Vec3 n) {
-        return std::pair{f.position + f.rotation * p, f.rotation * n};
-      });
+      auto place = [&](Vec3 p, Vec3 n) { return std::pair{f.position + f.rotation * p, f.rotation * n}; };
+      AppendPlaced(ties, *tieMesh, place);
+      AppendPlaced(farTies, *farTpl, place);
     }
   }
 
   rails.name = "rails";
   ties.name = "ties";
-  rails.RecalculateBounds();
-  ties.RecalculateBounds();
-  ++rails.version;
-  ++ties.version;
+  farRails.name = "rails far";
+  farTies.name = "ties far";
+  for (Mesh* m : {&rails, &ties, &farRails, &farTies}) {
+    ++m->version;  // first: a mesh let go after its last upload reads as released until then
+    m->RecalculateBounds();
+  }
   needsRebuild = false;
 }
 

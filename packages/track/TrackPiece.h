@@ -80,6 +80,11 @@ class TrackPiece : public engine::Component {
   // clears its releaseAfterUpload first.
   std::shared_ptr<engine::Mesh> generatedRails = DrawOnlyMesh();
   std::shared_ptr<engine::Mesh> generatedTies = DrawOnlyMesh();
+  // Their far stand-ins (each generated mesh's farMesh): the same repeats with only the faces
+  // that look up or along the line, drawn past kFarRails / kFarTies metres, where the sides that
+  // look across the line and the undersides are under a pixel.
+  static constexpr float kFarRails = 40.0f;
+  static constexpr float kFarTies = 25.0f;
 
   static std::shared_ptr<engine::Mesh> DrawOnlyMesh() {
     auto m = std::make_shared<engine::Mesh>();
