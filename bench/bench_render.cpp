@@ -3,17 +3,20 @@
 // line (where the train camera would ride). Each iteration is one engine frame, drawn, finished
 // on the GPU and presented. Goal on the software GL of the build machine, pinned to one core
 // (taskset -c 3): a median of at most 8 ms on the heaviest level.
-// Counters: median and 99th percentile frame time, triangles and draw calls per frame (means
-// over the points), and the triangles of the whole line for comparison.
+// Counters: median and 99th percentile frame time, the median CPU time of the process per frame
+// (steadier than wall time on a loaded machine), triangles and draw calls per frame (means over
+// the points), and the triangles of the whole line for comparison.
 // LR_BENCH_SHOT=file.png writes the frame at the first point for a look. LR_BENCH_LEVEL=N makes
 // the "heaviest" case draw level N instead of the one with the longest line.
 // BM_RenderParts splits the frame on level 2: 0 everything, 1 the world without the interface,
 // 2 the interface over the sky alone (no world meshes), 3 neither (clearing and presenting only),
-// 4 everything but the sky (a plain clear instead), which tells fill from geometry.
+// 4 everything but the sky (a plain clear instead), 5 the sky alone over the whole view, which
+// tells fill from geometry.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -89,7 +92,7 @@ int ChosenLevel(int64_t arg) {
   return HeaviestLevel();
 }
 
-enum class Parts { All, WorldOnly, InterfaceOnly, Nothing, NoSky };
+enum class Parts { All, WorldOnly, InterfaceOnly, Nothing, NoSky, SkyOnly };
 
 void RenderLevel(benchmark::State& state, int level, Parts parts) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -133,6 +136,10 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
     if (parts == Parts::WorldOnly)
       for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
     if (parts == Parts::InterfaceOnly) cam->GetComponent<Camera>()->cullingMask = 0;
+    if (parts == Parts::SkyOnly) {
+      for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
+      cam->GetComponent<Camera>()->cullingMask = 0;
+    }
     if (parts == Parts::NoSky) cam->GetComponent<Camera>()->clearFlags = CameraClear::SolidColor;
     if (parts == Parts::Nothing) {
       for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
@@ -158,21 +165,32 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
     for (const Ref<MeshRenderer>& r : MeshRenderer::All())
       if (r && r->mesh && r->IsActiveAndEnabled()) lineTriangles += static_cast<double>(r->mesh->TriangleCount());
 
-    std::vector<double> ms;
+    // The machine is shared: wall time counts the waits for the core as well, so the CPU time
+    // the whole process (driver threads included) spent on the frame is reported beside it.
+    auto cpuNow = [] {
+      timespec t{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    std::vector<double> ms, cpu;
     double triangles = 0, drawCalls = 0;
     size_t i = 0;
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
+      double c0 = cpuNow();
       place(i++);
       eng->Step(1.0 / 60);
       gl.Finish();
       platform->Present();
       auto t1 = std::chrono::steady_clock::now();
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      cpu.push_back(cpuNow() - c0);
       triangles += renderer->LastStats().triangles;
       drawCalls += renderer->LastDrawCalls();
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    if (!cpu.empty()) state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
     if (!ms.empty()) {
       double n = static_cast<double>(ms.size());
       state.counters["median_ms"] = ms[ms.size() / 2];
@@ -191,7 +209,7 @@ void BM_RenderLevel(benchmark::State& state) { RenderLevel(state, ChosenLevel(st
 BENCHMARK(BM_RenderLevel)->Arg(2)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_RenderParts(benchmark::State& state) { RenderLevel(state, 2, static_cast<Parts>(state.range(0))); }
-BENCHMARK(BM_RenderParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

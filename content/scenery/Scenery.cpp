@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
 
@@ -143,6 +144,7 @@ class Batches {
       r->mesh = mesh;
       out.triangles += static_cast<int>(mesh->TriangleCount());
       ++out.renderers;
+      engine::Renderer::Preload(mesh);
     }
     if (!glow_.empty()) {
       auto mesh = MeshGen::Merge(glow_);
@@ -154,6 +156,7 @@ class Batches {
       r->material.unlit = true;
       out.triangles += static_cast<int>(mesh->TriangleCount());
       ++out.renderers;
+      engine::Renderer::Preload(mesh);
     }
   }
 
@@ -172,6 +175,7 @@ engine::MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, Scenery
   mesh->releaseAfterUpload = true;
   out.triangles += static_cast<int>(mesh->TriangleCount());
   ++out.renderers;
+  engine::Renderer::Preload(mesh);
   r->mesh = std::move(mesh);
   return r;
 }
