@@ -34,6 +34,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/state/GameData.h"
 
 namespace content {
@@ -149,6 +150,11 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
       cam->SetPosition(views[i % views.size()].position);
       cam->SetRotation(views[i % views.size()].rotation);
     };
+    // The driving view: a level that opens on the carriage panel is let go as a player would.
+    for (int f = 0; f < 30; ++f) eng->Step(1.0 / 60);
+    if (Object* close = eng->Find("OnCloseCarraigePanel"); close && close->ActiveInHierarchy())
+      if (EventSystem* es = eng->GetSystem<EventSystem>(); es && es->TapObject(close, nullptr))
+        for (int f = 0; f < 60; ++f) eng->Step(1.0 / 60);
     // Uploads, atlases and the first visit of every point happen here, not in the timing.
     for (size_t i = 0; i < views.size() + 3; ++i) {
       place(i);
@@ -205,7 +211,8 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
 }
 
 void BM_RenderLevel(benchmark::State& state) { RenderLevel(state, ChosenLevel(state.range(0)), Parts::All); }
-// Level 2 (the one the first figures were taken on) and the heaviest level (-1).
+// Level 2 (the one the first figures were taken on) and the heaviest level (-1), both as driven:
+// the carriage panel a level may open on is closed first.
 BENCHMARK(BM_RenderLevel)->Arg(2)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_RenderParts(benchmark::State& state) { RenderLevel(state, 2, static_cast<Parts>(state.range(0))); }
