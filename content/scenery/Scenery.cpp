@@ -140,6 +140,7 @@ class Batches {
       auto mesh = MeshGen::Faceted(MeshGen::Merge(parts));
       mesh->name = "props";
       mesh->releaseAfterUpload = true;
+      mesh->uvs.clear();  // drawn plain: texture coordinates would only take room
       auto* r = engine::CreateObject("tile", props)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
       out.triangles += static_cast<int>(mesh->TriangleCount());
@@ -150,6 +151,7 @@ class Batches {
       auto mesh = MeshGen::Merge(glow_);
       mesh->name = "lights";
       mesh->releaseAfterUpload = true;
+      mesh->uvs.clear();
       auto* r = engine::CreateObject("Lights", root)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
       // Lamps, lit windows and signal lenses read as lights whatever the sun does.

@@ -190,9 +190,12 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g, const GpuMesh* grid) {
   bool normals = m.normals.size() == n;
   bool uvs = m.uvs.size() == n;
   bool colors = m.colors.size() == n;
-  std::vector<PackedVertex> v(n);
+  // Without texture coordinates (most of the world: plain coloured, lit surfaces) a vertex is
+  // 20 bytes; the shader then reads (0, 0) for them.
+  const size_t stride = uvs ? sizeof(PackedVertex) : sizeof(PackedVertex) - 8;
+  std::vector<uint8_t> v(n * stride);
   for (size_t i = 0; i < n; ++i) {
-    PackedVertex& p = v[i];
+    PackedVertex p;
     p.px = m.positions[i].x;
     p.py = m.positions[i].y;
     p.pz = m.positions[i].z;
@@ -205,6 +208,14 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g, const GpuMesh* grid) {
     p.g = ToByte(c.g);
     p.b = ToByte(c.b);
     p.a = ToByte(c.a);
+    uint8_t* out = v.data() + i * stride;
+    std::memcpy(out, &p, 16);  // position and normal
+    if (uvs) {
+      std::memcpy(out + 16, &p.u, 8);
+      std::memcpy(out + 24, &p.r, 4);
+    } else {
+      std::memcpy(out + 16, &p.r, 4);
+    }
   }
   if (!g.vao) {
     gl.GenVertexArrays(1, &g.vao);
@@ -213,8 +224,7 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g, const GpuMesh* grid) {
   }
   gl.BindVertexArray(g.vao);
   gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(PackedVertex)), v.data(),
-                GL_STATIC_DRAW);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size()), v.data(), GL_STATIC_DRAW);
   std::vector<uint32_t> reordered;
   g.chunks = Chunk(m, kChunkSize, reordered, g.chunkCell, grid);
   const std::vector<uint32_t>& idx = g.chunks.empty() ? m.indices : reordered;
@@ -232,15 +242,19 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g, const GpuMesh* grid) {
     g.indexType = GL_UNSIGNED_INT;
     g.indexSize = 4;
   }
-  const GLsizei stride = sizeof(PackedVertex);
+  const GLsizei gs = static_cast<GLsizei>(stride);
   gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(0));
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, gs, reinterpret_cast<const void*>(0));
   gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, 1, stride, reinterpret_cast<const void*>(12));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 2, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(16));
+  gl.VertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, 1, gs, reinterpret_cast<const void*>(12));
+  if (uvs) {
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, 0, gs, reinterpret_cast<const void*>(16));
+  } else {
+    gl.DisableVertexAttribArray(2);  // a VAO reused for a mesh that lost its coordinates
+  }
   gl.EnableVertexAttribArray(3);
-  gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, 1, stride, reinterpret_cast<const void*>(24));
+  gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, 1, gs, reinterpret_cast<const void*>(uvs ? 24 : 16));
   gl.BindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(m.indices.size() / 3 * 3);
   g.hasNormals = normals;

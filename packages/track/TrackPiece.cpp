@@ -54,10 +54,6 @@ void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color) 
     m.normals.push_back(normal);
     m.colors.push_back(color);
   }
-  m.uvs.push_back({0, 0});
-  m.uvs.push_back({1, 0});
-  m.uvs.push_back({1, 1});
-  m.uvs.push_back({0, 1});
   bool flip = Dot(Cross(b - a, c - a), normal) < 0;
   uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
   if (flip) {
@@ -122,7 +118,8 @@ void AppendPlaced(Mesh& out, const Mesh& src, Place place) {
     auto [p, nn] = place(src.positions[i], n);
     out.positions.push_back(p);
     out.normals.push_back(nn);
-    out.uvs.push_back(hasUvs ? src.uvs[i] : Vec2{});
+    // Plain coloured templates carry no texture coordinates, and neither does what they make.
+    if (hasUvs || !out.uvs.empty()) out.uvs.push_back(hasUvs ? src.uvs[i] : Vec2{});
     out.colors.push_back(hasColors ? src.colors[i] : Color::White());
   }
   for (uint32_t idx : src.indices)
