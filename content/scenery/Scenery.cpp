@@ -173,8 +173,10 @@ class Batches {
 engine::MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, SceneryResult& out) {
   auto* r = o->AddComponent<engine::MeshRenderer>();
   mesh->RecalculateBounds();
-  // Scenery is only drawn (its few solid parts have colliders of their own).
+  // Scenery is only drawn (its few solid parts have colliders of their own), and drawn plain,
+  // so texture coordinates would only take room.
   mesh->releaseAfterUpload = true;
+  mesh->uvs.clear();
   out.triangles += static_cast<int>(mesh->TriangleCount());
   ++out.renderers;
   engine::Renderer::Preload(mesh);
