@@ -63,11 +63,11 @@ void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color) 
   for (uint32_t i : idx) m.indices.push_back(base + i);
 }
 
+// No bottom face: rails and ties lie on what is under them and are only ever seen from above.
 void AddBox(Mesh& m, Vec3 lo, Vec3 hi, Color color, bool endCaps) {
   Vec3 p[8];
   for (int i = 0; i < 8; ++i) p[i] = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
   AddQuad(m, p[2], p[3], p[7], p[6], Vec3::Up(), color);          // top
-  AddQuad(m, p[0], p[1], p[5], p[4], -Vec3::Up(), color);         // bottom
   AddQuad(m, p[1], p[3], p[7], p[5], Vec3::Right(), color);       // +x
   AddQuad(m, p[0], p[2], p[6], p[4], -Vec3::Right(), color);      // -x
   if (endCaps) {

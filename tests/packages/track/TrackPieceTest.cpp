@@ -217,10 +217,10 @@ TEST_F(TrackPieceTest, UpdateTracksBendsTwoRailsAndSpacesTies) {
   EXPECT_GT(ties.farDistance, 0);
   const Mesh& farRails = *rails.farMesh;
   const Mesh& farTies = *ties.farMesh;
-  // Rails: the tops of head, web and foot (a quarter of the four faces of three boxes).
-  EXPECT_EQ(farRails.TriangleCount() * 4, rails.TriangleCount());
-  // Ties: top and the two faces along the line, half of the box.
-  EXPECT_EQ(farTies.TriangleCount() * 2, ties.TriangleCount());
+  // Rails: the tops of head, web and foot, one face of the three each box has (top and sides).
+  EXPECT_EQ(farRails.TriangleCount() * 3, rails.TriangleCount());
+  // Ties: top and the two faces along the line, three of the five (no underside, two ends).
+  EXPECT_EQ(farTies.TriangleCount() * 5, ties.TriangleCount() * 3);
   EXPECT_EQ(farRails.version, rails.version);
   for (const Mesh* m : {&farRails, &farTies}) {
     for (uint32_t i : m->indices) ASSERT_LT(i, m->VertexCount());
