@@ -3,6 +3,7 @@
 // of the rails.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
@@ -19,7 +20,15 @@ struct LocoStyle {
 
 // The livery of locomotive n (1..8); anything else gets locomotive 1's.
 const LocoStyle& LocomotiveStyle(int n);
-// The body of locomotive n, without wheels.
+// Locomotive n without wheels in the three pieces a crash throws apart (the frame, the boiler
+// end and the cab end), each with the box its collider should have.
+struct LocomotivePiece {
+  const char* name;
+  std::shared_ptr<engine::Mesh> mesh;
+  engine::Vec3 center, size;
+};
+std::vector<LocomotivePiece> LocomotivePieces(int n);
+// The body of locomotive n in one mesh, without wheels.
 std::shared_ptr<engine::Mesh> LocomotiveMesh(int n);
 // One wheel of the given radius with a crank across its face (so it shows turning).
 std::shared_ptr<engine::Mesh> LocomotiveWheelMesh(float radius);

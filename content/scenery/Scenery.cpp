@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "content/models/MeshParts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -73,12 +74,6 @@ float Fbm(float x, float z, uint32_t seed) {
 }
 
 // ---- mesh building ----
-
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-
-Part Painted(const std::shared_ptr<Mesh>& m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
 
 // A triangle whose front faces `outward` (the engine's fronts are counter-clockwise, which is
 // Cross(b - a, c - a) pointing at the viewer).

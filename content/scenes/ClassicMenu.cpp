@@ -10,6 +10,7 @@
 #include "content/frontend/Kit.h"
 #include "content/frontend/MenuMotion.h"
 #include "content/frontend/SoundSettings.h"
+#include "content/frontend/StorePrice.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuKeys.h"
 #include "packages/touch/TouchArea.h"
+#include "sdk/ZoInApp.h"
 
 
 using namespace engine;
@@ -108,14 +110,7 @@ void BuildClassicMenu(Scene& s) {
   Object* titleObj = s.CreateObject("title_Menu", canvas);
   Layout(titleObj, {{0.5f, 1}, {0, -150}, {900, 200}});
   titleObj->localScale = {0, 1, 1};
-  Text* shadow = MakeText(s, titleObj, "shadow", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter,
-                          {0.05f, 0.04f, 0.08f, 0.75f});
-  Stretch(shadow->gameObject);
-  RectTransform::Of(shadow->gameObject)->anchoredPosition = {5, -6};
-  shadow->bold = true;
-  Text* logo = MakeText(s, titleObj, "logo", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter, palette::kAccent);
-  Stretch(logo->gameObject);
-  logo->bold = true;
+  MakeLogo(s, titleObj);
   MakeText(s, titleObj, "tagline", {{0.5f, 0}, {0, -6}, {800, 40}}, "drive the night line, keep the ghosts away", 28,
            TextAnchor::MiddleCenter, palette::kText);
   m->title_Menu = titleObj;
@@ -291,12 +286,15 @@ void BuildClassicMenu(Scene& s) {
   m->nextTrain_TS = next->gameObject;
 
   // ---- store ----
-  Image* store = RoundPanel(s, canvas, "panelT_Store", {{0.5f, 0.5f}, {0, -30}, {900, 520}}, menucolors::kDark);
+  // Two rows: the free coin videos (or a note while there are none), then what money buys and
+  // the social-page visit. Every purchase tile says what it grants; the store sells nothing else.
+  // Opaque: opened from the main page, the store lies over the main page's title.
+  Image* store = RoundPanel(s, canvas, "panelT_Store", {{0.5f, 0.5f}, {0, 25}, {960, 476}},
+                            {menucolors::kDark.r, menucolors::kDark.g, menucolors::kDark.b, 1});
   store->gameObject->localScale = {0, 0, 1};
   Object* so = store->gameObject;
-  MakeText(s, so, "title", {{0.5f, 1}, {0, -46}, {600, 56}}, "Store", 44, TextAnchor::MiddleCenter,
+  MakeText(s, so, "title", {{0.5f, 1}, {0, -36}, {600, 52}}, "Store", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
-  Object* offers = Group(s, so, "invalid");
   struct Offer {
     const char* name;
     const char* title;
@@ -304,33 +302,82 @@ void BuildClassicMenu(Scene& s) {
     void (game::Menu::*call)();
   };
   const Offer list[] = {
-      {"OnWatchToGetCoins", "Watch a video", "+500", &game::Menu::OnWatchToGetCoins},
-      {"WatchToGet1000", "Watch a longer video", "+1000", &game::Menu::WatchToGet1000},
-      {"ContinousWatch3Time", "Watch 3 in a row", "+1500", &game::Menu::ContinousWatch3Time},
-      {"ContinousWatch5Time", "Watch 5 in a row", "+4000", &game::Menu::ContinousWatch5Time},
+      {"OnWatchToGetCoins", "watch a video", "+500", &game::Menu::OnWatchToGetCoins},
+      {"WatchToGet1000", "watch a longer video", "+1000", &game::Menu::WatchToGet1000},
+      {"ContinousWatch3Time", "watch 3 in a row", "+1500", &game::Menu::ContinousWatch3Time},
+      {"ContinousWatch5Time", "watch 5 in a row", "+4000", &game::Menu::ContinousWatch5Time},
   };
+  constexpr float kRow1 = 84, kRow2 = -110;
+  Object* offers = Group(s, so, "invalid");
   for (int i = 0; i < 4; ++i) {
-    Image* tile = RoundPanel(s, offers, list[i].name, {{0.5f, 0.5f}, {-309.0f + i * 206, -20}, {190, 280}},
-                             palette::kPanelLight);
-    Object* t = tile->gameObject;
-    IconImage(s, t, "coin", {{0.5f, 1}, {0, -60}, {80, 80}}, Icon::Coin);
-    Text* amount = MakeText(s, t, "amount", {{0.5f, 1}, {0, -128}, {180, 44}}, list[i].reward, 36,
-                            TextAnchor::MiddleCenter, palette::kAccent);
-    amount->bold = true;
-    MakeText(s, t, "what", {{0.5f, 1}, {0, -176}, {170, 50}}, list[i].title, 20);
-    Button* go = IconButton(s, t, "watch", {{0.5f, 0}, {0, 42}, {160, 56}}, Icon::Video, "Free", menucolors::kBlue, 24);
+    Image* card = RoundPanel(s, offers, std::string(list[i].name) + "Offer",
+                             {{0.5f, 0.5f}, {-333.0f + i * 222, kRow1}, {206, 180}}, palette::kPanelLight);
+    Object* t = card->gameObject;
+    IconImage(s, t, "icon", {{0.5f, 1}, {0, -34}, {48, 48}}, Icon::Coin);
+    MakeText(s, t, "amount", {{0.5f, 1}, {0, -78}, {196, 36}}, list[i].reward, 32, TextAnchor::MiddleCenter,
+             palette::kAccent)->bold = true;
+    MakeText(s, t, "what", {{0.5f, 1}, {0, -108}, {196, 26}}, list[i].title, 18);
+    Button* go = IconButton(s, t, list[i].name, {{0.5f, 0}, {0, 34}, {170, 50}}, Icon::Video, "Free",
+                            menucolors::kBlue, 24);
     auto call = list[i].call;
     OnClick(go, m, [m, call] { (m->*call)(); });
   }
   offers->SetActive(false);
   m->invalid = offers;
   Object* quiet = Group(s, so, "valid");
-  IconImage(s, quiet, "icon", {{0.5f, 0.5f}, {0, 40}, {110, 110}}, Icon::Video, {1, 1, 1, 0.5f});
-  MakeText(s, quiet, "msg", {{0.5f, 0.5f}, {0, -70}, {700, 90}},
-           "No free coin videos right now.\nFinish levels to earn coins, or come back later.", 28,
-           TextAnchor::MiddleCenter, palette::kMuted);
+  IconImage(s, quiet, "icon", {{0.5f, 0.5f}, {-300, kRow1}, {80, 80}}, Icon::Video, {1, 1, 1, 0.5f});
+  MakeText(s, quiet, "msg", {{0.5f, 0.5f}, {70, kRow1}, {640, 90}},
+           "No free coin videos right now.\nFinish levels to earn coins, or come back later.", 26,
+           TextAnchor::MiddleLeft, palette::kMuted);
   quiet->SetActive(false);
   m->valid = quiet;
+
+  // What money buys: the listing's price from the store's catalogue (the dialog names the same
+  // product and price). A button whose product is owned already greys out.
+  struct Buy {
+    int item;
+    const char* product;
+    Icon icon;
+    const char* headline;
+    const char* what;
+  };
+  const Buy buys[] = {
+      {game::Menu::kItemNoAds, "noadspack", Icon::Exit, "No Ads", "no more ad breaks"},
+      {game::Menu::kItemAllLevels, "unlockalllevels", Icon::Star, "All Levels", "opens all twenty levels"},
+      {game::Menu::kItemAllTrains, "unlockallcars", Icon::Train, "All Locos", "every locomotive"},
+  };
+  Object* paid = Group(s, so, "purchases");
+  for (int i = 0; i < 3; ++i) {
+    const Buy& b = buys[i];
+    Image* card = RoundPanel(s, paid, std::string(b.product) + "Offer",
+                             {{0.5f, 0.5f}, {-333.0f + i * 222, kRow2}, {206, 180}}, palette::kPanelLight);
+    Object* t = card->gameObject;
+    IconImage(s, t, "icon", {{0.5f, 1}, {0, -34}, {48, 48}}, b.icon);
+    MakeText(s, t, "amount", {{0.5f, 1}, {0, -78}, {196, 36}}, b.headline, 30, TextAnchor::MiddleCenter,
+             palette::kAccent)->bold = true;
+    MakeText(s, t, "what", {{0.5f, 1}, {0, -108}, {196, 26}}, b.what, 18);
+    Button* go = IconButton(s, t, fmt::format("PurchaseItem{}", b.item), {{0.5f, 0}, {0, 34}, {170, 50}},
+                            Icon::Store, "Buy", menucolors::kPurple, 24);
+    auto* price = go->gameObject->AddComponent<StorePrice>();
+    price->product = b.product;
+    price->ownedItem = b.item;
+    price->label = go->gameObject->Find("label")->GetComponent<Text>();
+    go->gameObject->AddComponent<sdk::ZoInAppController>()->inAppType = b.item;
+    int item = b.item;
+    OnClick(go, m, [m, item] { m->PurchaseItem(item); });
+  }
+  {
+    Image* card = RoundPanel(s, paid, "socialPageOffer", {{0.5f, 0.5f}, {333, kRow2}, {206, 180}},
+                             palette::kPanelLight);
+    Object* t = card->gameObject;
+    IconImage(s, t, "icon", {{0.5f, 1}, {0, -34}, {48, 48}}, Icon::Share);
+    MakeText(s, t, "amount", {{0.5f, 1}, {0, -78}, {196, 36}}, "+1000", 32, TextAnchor::MiddleCenter,
+             palette::kAccent)->bold = true;
+    MakeText(s, t, "what", {{0.5f, 1}, {0, -108}, {196, 26}}, "visit our page", 18);
+    Button* go = IconButton(s, t, "OnFbLike", {{0.5f, 0}, {0, 34}, {170, 50}}, Icon::More, "Visit",
+                            menucolors::kBlue, 24);
+    OnClick(go, m, [m] { m->OnFbLike(); });
+  }
   m->panelT_Store = so;
 
   // ---- daily reward (its own panel opens itself when the day's reward is due) ----
@@ -391,12 +438,26 @@ void BuildClassicMenu(Scene& s) {
   OnClick(no, m, [m] { m->OnBack(); });
   m->page_exit = exitCard->gameObject;
 
-  for (const char* name : {"successfullyUnlockLevel", "successfullyUnlockCoaster"}) {
-    Image* card = PopupCard(s, canvas, name, Icon::Star, "Unlocked", "");
-    auto* handler = card->gameObject->AddComponent<game::MessageTextHandler>();
+  const struct {
+    const char* name;
+    Icon icon;
+    const char* title;
+    const char* body;
+  } unlockedAll[] = {
+      {"successfullyUnlockLevel", Icon::Star, "All levels open", "Every line is green: pick any of the twenty levels."},
+      {"successfullyUnlockCoaster", Icon::Train, "All locomotives", "Every locomotive is fired up and yours to drive."},
+  };
+  // These come up without the pop-up backdrop, so each brings its own dimmed cover: the store
+  // behind must not show through the card.
+  for (const auto& u : unlockedAll) {
+    Image* card = PopupCard(s, canvas, u.name, u.icon, u.title, u.body, {640, 380}, true);
+    Object* cover = card->gameObject->Parent();
+    auto* handler = cover->AddComponent<game::MessageTextHandler>();
     handler->msg = card->gameObject->Find("msg")->GetComponent<Text>();
-    closeButton(card);
-    (std::string(name) == "successfullyUnlockLevel" ? m->successfullyUnlockLevel : m->successfullyUnlockCoaster) =
+    Button* ok = IconButton(s, card->gameObject, "HidePopUp", {{0.5f, 0}, {0, 64}, {240, 76}}, Icon::Play, "OK",
+                            menucolors::kPlay, 30);
+    OnClick(ok, m, [m, cover] { m->HidePopUp(cover); });
+    (std::string(u.name) == "successfullyUnlockLevel" ? m->successfullyUnlockLevel : m->successfullyUnlockCoaster) =
         handler;
   }
 

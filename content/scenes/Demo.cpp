@@ -11,6 +11,7 @@
 
 #include "content/Content.h"
 #include "content/demo/DemoScene.h"
+#include "content/models/MeshParts.h"
 #include "content/world/Ghosts.h"
 #include "content/ui/Widgets.h"
 #include "engine/anim/Animator.h"
@@ -80,20 +81,12 @@ class DemoHud : public Component {
   }
 };
 
-MeshRenderer* Draw(Object* o, std::shared_ptr<Mesh> mesh, Color color, bool flat = false) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = color;
-  r->material.flatShading = flat;
-  return r;
-}
-
 Object* Block(Scene& s, Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color color,
               bool collider, Vec3 euler = {}) {
   Object* o = s.CreateObject(name, parent);
   o->localPosition = pos;
   o->SetLocalEulerAngles(euler);
-  Draw(o, MeshGen::Box(size), color);
+  AddRenderer(o, MeshGen::Box(size), color);
   if (collider) o->AddComponent<BoxCollider>()->size = size;
   return o;
 }
@@ -132,9 +125,7 @@ std::shared_ptr<Mesh> GableRoof(float width, float height, float length) {
 // A soft halo: an unlit see-through shape in the light's colour, drawn without fog so it reads
 // as light through the snowy haze.
 MeshRenderer* Glow(Object* o, std::shared_ptr<Mesh> mesh, Color c, float alpha) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = {c.r, c.g, c.b, alpha};
+  auto* r = AddRenderer(o, std::move(mesh), {c.r, c.g, c.b, alpha});
   r->material.unlit = true;
   r->material.transparent = true;
   r->material.fog = false;
@@ -225,7 +216,7 @@ Car BuildCar(Scene& s, Vec3 at) {
                               {pillar, Mat4::TRS({0, 1.17f, -0.3f}, {}, {1, 1, 1})},
                               {bumper, Mat4::TRS({0, 0.45f, 1.85f}, {}, {1, 1, 1})},
                               {bumper, Mat4::TRS({0, 0.45f, -1.85f}, {}, {1, 1, 1})}});
-  Draw(body, mesh, Color::White());
+  AddRenderer(body, mesh, Color::White());
 
   vc->headlightsOnMat = Emissive({1, 0.97f, 0.85f, 1}, 1.2f);
   vc->headlightsOffMat.color = {0.55f, 0.55f, 0.5f, 1};
@@ -236,7 +227,7 @@ Car BuildCar(Scene& s, Vec3 at) {
   auto lamp = [&](const std::string& name, Vec3 pos, Vec3 size) {
     Object* o = s.CreateObject(name, body);
     o->localPosition = pos;
-    return Draw(o, MeshGen::Box(size), Color::White());
+    return AddRenderer(o, MeshGen::Box(size), Color::White());
   };
   vc->headlights = lamp("headlights", {0, 0.75f, 1.81f}, {1.3f, 0.14f, 0.05f});
   // The beams on the road ahead; the HUD switches them with the headlights.
@@ -256,7 +247,7 @@ Car BuildCar(Scene& s, Vec3 at) {
     Object* w = s.CreateObject(name, root);
     w->localPosition = pos;
     w->SetLocalEulerAngles({0, 0, 90});
-    Draw(w, wheelMesh, Color::White());
+    AddRenderer(w, wheelMesh, Color::White());
     return w;
   };
   vc->wheelLeftFront = wheel("wheelLeftFront", {-0.85f, 0.4f, 1.25f});
@@ -293,7 +284,7 @@ Object* MakePuddle(Scene& s) {
   Object* t = Templates(s, "puddle");
   Object* vis = s.CreateObject("splash", t);
   vis->localPosition = {0, 0.03f, 0};
-  auto* r = Draw(vis, MeshGen::Cylinder(1.3f, 0.04f, 18), {0.45f, 0.62f, 0.85f, 0.55f});
+  auto* r = AddRenderer(vis, MeshGen::Cylinder(1.3f, 0.04f, 18), {0.45f, 0.62f, 0.85f, 0.55f});
   r->material.transparent = true;
   auto* col = t->AddComponent<BoxCollider>();
   col->isTrigger = true;
@@ -338,7 +329,7 @@ Object* MakeSnowman(Scene& s, Object* parent, Vec3 pos, Object* target, Object* 
         Mat4::TRS({0, 2.15f, 0.45f}, Quat::Euler(90, 0, 0), {1, 1, 1})},
        {MeshGen::WithColor(MeshGen::Cylinder(0.28f, 0.35f, 10), {0.1f, 0.1f, 0.12f, 1}),
         Mat4::TRS({0, 2.55f, 0}, {}, {1, 1, 1})}});
-  Draw(vis, mesh, Color::White());
+  AddRenderer(vis, mesh, Color::White());
   auto* a = vis->AddComponent<Animator>();
   a->defaultState = "snowman_hide";
   auto* sm = o->AddComponent<game::snowman>();
@@ -357,7 +348,7 @@ Object* MakeMonster(Scene& s, Object* residue) {
   auto body = MeshGen::WithColor(MeshGen::Capsule(0.55f, 1.9f, 12), {0.55f, 0.75f, 0.62f, 1});
   auto eye = MeshGen::WithColor(MeshGen::Sphere(0.11f, 6, 8), {1, 0.9f, 0.3f, 1});
   Object* vis = s.CreateObject("ghoulBody", t);
-  Draw(vis, MeshGen::Merge({{body, Mat4::TRS({0, 0.95f, 0}, {}, {1, 1, 1})},
+  AddRenderer(vis, MeshGen::Merge({{body, Mat4::TRS({0, 0.95f, 0}, {}, {1, 1, 1})},
                             {eye, Mat4::TRS({-0.2f, 1.5f, 0.48f}, {}, {1, 1, 1})},
                             {eye, Mat4::TRS({0.2f, 1.5f, 0.48f}, {}, {1, 1, 1})}}),
        Color::White())->material.emission = {0.05f, 0.08f, 0.05f, 1};
@@ -374,7 +365,7 @@ void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, b
   auto walls = MeshGen::WithColor(MeshGen::Box({7, 4.5f, 6}), wall);
   auto roof = MeshGen::WithColor(GableRoof(6.8f, 3.0f, 7.6f), {0.92f, 0.94f, 1, 1});
   auto chimney = MeshGen::WithColor(MeshGen::Box({0.7f, 1.6f, 0.7f}), {0.4f, 0.3f, 0.28f, 1});
-  Draw(h, MeshGen::Merge({{walls, Mat4::TRS({0, 2.25f, 0}, {}, {1, 1, 1})},
+  AddRenderer(h, MeshGen::Merge({{walls, Mat4::TRS({0, 2.25f, 0}, {}, {1, 1, 1})},
                           {roof, Mat4::TRS({0, 4.5f, 0}, Quat::Euler(0, 90, 0), {1, 1, 1})},
                           {chimney, Mat4::TRS({1.8f, 6.2f, 1}, {}, {1, 1, 1})}}),
        Color::White());
@@ -389,7 +380,7 @@ void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, b
   for (int i = 0; i < 4; ++i) {
     Object* w = s.CreateObject("window" + std::to_string(i), h);
     w->localPosition = windows[i];
-    hl->lights.push_back(Draw(w, MeshGen::Box({1.1f, 1.0f, 0.05f}), Color::White()));
+    hl->lights.push_back(AddRenderer(w, MeshGen::Box({1.1f, 1.0f, 0.05f}), Color::White()));
   }
 }
 
@@ -425,14 +416,14 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   // triangles, and over hundreds of metres a single pair would fog it all at once.
   Object* snowSheet = s.CreateObject("snowSheet", ground);
   snowSheet->localPosition = {0, 0.5f, 0};
-  Draw(snowSheet, MeshGen::Plane(400, 480, 48), kSnow);
+  AddRenderer(snowSheet, MeshGen::Plane(400, 480, 48), kSnow);
   Object* road = s.CreateObject("road", world);
   road->localPosition = {0, 0.005f, 130};
-  Draw(road, MeshGen::Plane(9, 320, 64), kRoad);
+  AddRenderer(road, MeshGen::Plane(9, 320, 64), kRoad);
   for (int i = 0; i < 32; ++i) {
     Object* line = s.CreateObject("roadLine", road);
     line->localPosition = {0, 0.01f, -155.0f + i * 10.0f};
-    Draw(line, MeshGen::Plane(0.25f, 3.5f, 1), {0.95f, 0.85f, 0.5f, 1});
+    AddRenderer(line, MeshGen::Plane(0.25f, 3.5f, 1), {0.95f, 0.85f, 0.5f, 1});
   }
 
   Car car = BuildCar(s, {0, 0, 0});
@@ -485,7 +476,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   for (float z : pads) {
     Object* pad = s.CreateObject("speedboost", world);
     pad->localPosition = {0, 0.02f, z};
-    auto* r = Draw(pad, MeshGen::Box({3.2f, 0.04f, 2.4f}), {0.1f, 0.45f, 0.7f, 1});
+    auto* r = AddRenderer(pad, MeshGen::Box({3.2f, 0.04f, 2.4f}), {0.1f, 0.45f, 0.7f, 1});
     r->material.emission = {0.05f, 0.3f, 0.55f, 1};
     // Three bright chevrons pointing the way.
     std::vector<std::pair<std::shared_ptr<Mesh>, Mat4>> marks;
@@ -496,7 +487,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
       marks.push_back({bar, Mat4::TRS({0.38f, 0.03f, cz}, Quat::Euler(0, 35, 0), {1, 1, 1})});
     }
     Object* chevrons = s.CreateObject("chevrons", pad);
-    auto* cr = Draw(chevrons, MeshGen::Merge(marks), {0.8f, 1, 1, 1});
+    auto* cr = AddRenderer(chevrons, MeshGen::Merge(marks), {0.8f, 1, 1, 1});
     cr->material.emission = {0.5f, 0.9f, 1.0f, 1};
     auto* col = pad->AddComponent<BoxCollider>();
     col->isTrigger = true;
@@ -532,13 +523,13 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     lamp->localPosition = {side * 6.0f, 0, 10.0f + i * 18.0f};
     Object* pole = s.CreateObject("pole", lamp);
     pole->localPosition = {0, 2.1f, 0};
-    Draw(pole, poleMesh, Color::White());
+    AddRenderer(pole, poleMesh, Color::White());
     Object* arm = s.CreateObject("arm", lamp);
     arm->localPosition = {-side * 0.5f, 4.15f, 0};
-    Draw(arm, armMesh, Color::White());
+    AddRenderer(arm, armMesh, Color::White());
     Object* head = s.CreateObject("lampHead", lamp);
     head->localPosition = {-side * 1.0f, 3.95f, 0};
-    auto* hr = Draw(head, headMesh, kLamp);
+    auto* hr = AddRenderer(head, headMesh, kLamp);
     hr->material.emission = {1.0f, 0.8f, 0.45f, 1};
     hr->material.fog = false;
     Object* halo = s.CreateObject("halo", head);
@@ -556,10 +547,10 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     float h = 0.7f + jitter, y = 0.35f + jitter * 0.3f, z = 4.0f + i * 2.6f;
     Object* stone = s.CreateObject("stone", wall);
     stone->localPosition = {-8.5f, y, z};
-    Draw(stone, MeshGen::WithColor(MeshGen::Box({0.8f, h, 2.5f}), {0.5f, 0.5f, 0.56f, 1}), Color::White());
+    AddRenderer(stone, MeshGen::WithColor(MeshGen::Box({0.8f, h, 2.5f}), {0.5f, 0.5f, 0.56f, 1}), Color::White());
     Object* cap = s.CreateObject("snowCap", wall);
     cap->localPosition = {-8.5f, y + h / 2 + 0.06f, z};
-    Draw(cap, MeshGen::WithColor(MeshGen::Box({0.9f, 0.12f, 2.55f}), kSnow), Color::White());
+    AddRenderer(cap, MeshGen::WithColor(MeshGen::Box({0.9f, 0.12f, 2.55f}), kSnow), Color::White());
   }
   wall->AddComponent<game::mergeMeshes>();
 
@@ -567,7 +558,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   Object* fire = s.CreateObject("campfire", world);
   fire->localPosition = {6.5f, 1.35f, 18};
   fire->SetLocalEulerAngles({-90, 0, 0});
-  auto* fr = Draw(fire, MeshGen::Plane(2.2f, 2.8f, 1), Color::White());
+  auto* fr = AddRenderer(fire, MeshGen::Plane(2.2f, 2.8f, 1), Color::White());
   fr->material.texture = FlameSheet();
   fr->material.transparent = true;
   fr->material.unlit = true;
@@ -588,12 +579,12 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   if (variant == 3) {
     Object* lake = s.CreateObject("lake", world);
     lake->localPosition = {26, 0.02f, 130};
-    auto* lr = Draw(lake, MeshGen::Plane(32, 150, 24), {0.10f, 0.20f, 0.36f, 1});
+    auto* lr = AddRenderer(lake, MeshGen::Plane(32, 150, 24), {0.10f, 0.20f, 0.36f, 1});
     lr->material.emission = {0.03f, 0.07f, 0.14f, 1};
     // A frozen rim where the water meets the snow, and the moon's streak on the water.
     Object* rim = s.CreateObject("lakeRim", world);
     rim->localPosition = {26, 0.01f, 130};
-    Draw(rim, MeshGen::Plane(35, 154, 24), {0.75f, 0.85f, 0.95f, 1});
+    AddRenderer(rim, MeshGen::Plane(35, 154, 24), {0.75f, 0.85f, 0.95f, 1});
     Object* streak = s.CreateObject("moonStreak", lake);
     streak->localPosition = {4, 0.02f, 20};
     Glow(streak, MeshGen::Plane(3, 90, 16), {0.8f, 0.85f, 1, 1}, 0.12f);

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 
 #include "content/levels/LevelLoader.h"
+#include "content/models/Locomotives.h"
+#include "content/models/MeshParts.h"
 #include "content/scenery/Scenery.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/Pages.h"
@@ -68,7 +70,6 @@ namespace content {
 namespace {
 
 constexpr int kLevelCount = 21;       // levels 0 to 20
-constexpr int kLocomotiveCount = 8;   // locomotives 1 to 8; entry 0 belongs to none
 constexpr float kThrottleMax = 20;
 // Every line starts with a straight lead-in laid behind the file's start, long enough for the
 // locomotive and a full rake of carriages to stand on rails from the first frame.
@@ -131,100 +132,8 @@ const LevelLine& Line(int level) {
 
 // ---- meshes ----
 
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-
-Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
-
-MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, Color color = Color::White()) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = color;
-  return r;
-}
-
-struct LocoStyle {
-  Color body, trim, roof;
-  float boilerRadius;
-  float chimneyHeight;
-};
-
-constexpr std::array<LocoStyle, kLocomotiveCount + 1> kLocoStyles = {{
-    {},
-    {{0.16f, 0.36f, 0.22f, 1}, {0.85f, 0.66f, 0.25f, 1}, {0.12f, 0.12f, 0.13f, 1}, 0.80f, 0.80f},
-    {{0.17f, 0.30f, 0.62f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.10f, 0.12f, 0.20f, 1}, 0.78f, 0.70f},
-    {{0.12f, 0.12f, 0.16f, 1}, {0.95f, 0.80f, 0.30f, 1}, {0.30f, 0.30f, 0.34f, 1}, 0.84f, 0.90f},
-    {{0.70f, 0.14f, 0.12f, 1}, {0.95f, 0.93f, 0.86f, 1}, {0.15f, 0.10f, 0.10f, 1}, 0.80f, 0.75f},
-    {{0.55f, 0.18f, 0.45f, 1}, {0.93f, 0.78f, 0.35f, 1}, {0.20f, 0.12f, 0.20f, 1}, 0.82f, 0.85f},
-    {{0.85f, 0.45f, 0.10f, 1}, {0.15f, 0.12f, 0.10f, 1}, {0.12f, 0.10f, 0.08f, 1}, 0.80f, 0.95f},
-    {{0.20f, 0.50f, 0.52f, 1}, {0.90f, 0.90f, 0.80f, 1}, {0.12f, 0.20f, 0.22f, 1}, 0.76f, 0.65f},
-    {{0.80f, 0.78f, 0.70f, 1}, {0.62f, 0.20f, 0.16f, 1}, {0.25f, 0.22f, 0.20f, 1}, 0.86f, 0.80f},
-}};
-
 constexpr Color kIron{0.16f, 0.16f, 0.18f, 1};
 constexpr Color kSteel{0.52f, 0.53f, 0.57f, 1};
-
-// A small steam locomotive, +z ahead, its feet on the line (y = 0 is the top of the rails), in
-// three pieces that a crash can throw apart: the boiler end, the cab end and the frame.
-struct LocoPiece {
-  const char* name;
-  std::shared_ptr<Mesh> mesh;
-  Vec3 center, size;  // its collider
-};
-
-std::vector<LocoPiece> LocomotivePieces(const LocoStyle& st) {
-  auto box = MeshGen::Box();
-  auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
-  float r = st.boilerRadius;
-  std::vector<Part> frame = {
-      Painted(box, kIron, {0, 0.95f, 0.2f}, {}, {2.1f, 0.35f, 8.6f}),
-      Painted(box, kIron, {0, 0.62f, 4.55f}, {35, 0, 0}, {2.0f, 0.7f, 0.25f}),  // cowcatcher
-      Painted(cyl, kSteel, {0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),  // buffers
-      Painted(cyl, kSteel, {-0.75f, 1.0f, 4.6f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-      Painted(cyl, kSteel, {0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-      Painted(cyl, kSteel, {-0.75f, 1.0f, -4.2f}, {90, 0, 0}, {0.22f, 0.3f, 0.22f}),
-  };
-  std::vector<Part> boiler = {
-      Painted(cyl, st.body, {0, 1.95f, 1.3f}, {90, 0, 0}, {2 * r, 4.6f, 2 * r}),
-      Painted(cyl, kIron, {0, 1.95f, 3.75f}, {90, 0, 0}, {2 * r + 0.04f, 0.5f, 2 * r + 0.04f}),
-      Painted(cyl, st.trim, {0, 1.95f, 0.2f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
-      Painted(cyl, st.trim, {0, 1.95f, 2.3f}, {90, 0, 0}, {2 * r + 0.05f, 0.12f, 2 * r + 0.05f}),
-      Painted(cyl, kIron, {0, 2.55f + st.chimneyHeight / 2, 3.55f}, {}, {0.44f, st.chimneyHeight, 0.44f}),
-      Painted(cyl, kIron, {0, 2.6f + st.chimneyHeight, 3.55f}, {}, {0.64f, 0.16f, 0.64f}),
-      Painted(MeshGen::Sphere(0.5f, 6, 10), st.trim, {0, 2.7f, 1.5f}, {}, {0.7f, 0.6f, 0.7f}),
-  };
-  std::vector<Part> cab = {
-      Painted(box, st.body, {0, 2.15f, -2.35f}, {}, {2.3f, 1.9f, 2.1f}),
-      Painted(box, st.roof, {0, 3.17f, -2.35f}, {}, {2.6f, 0.16f, 2.5f}),
-      Painted(box, st.trim, {0, 1.45f, -2.35f}, {}, {2.34f, 0.14f, 2.14f}),
-      Painted(box, {0.08f, 0.09f, 0.12f, 1}, {1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
-      Painted(box, {0.08f, 0.09f, 0.12f, 1}, {-1.16f, 2.45f, -2.3f}, {}, {0.04f, 0.6f, 0.9f}),
-      Painted(box, st.body, {0, 1.5f, -3.9f}, {}, {2.0f, 1.0f, 1.0f}),  // bunker
-  };
-  auto mesh = [](const std::vector<Part>& p) { return MeshGen::Faceted(MeshGen::Merge(p)); };
-  return {{"frame", mesh(frame), {0, 0.95f, 0.2f}, {2.1f, 0.4f, 8.6f}},
-          {"boiler", mesh(boiler), {0, 2.0f, 1.9f}, {2 * r, 2 * r, 4.6f}},
-          {"cab", mesh(cab), {0, 2.2f, -2.7f}, {2.3f, 2.0f, 2.9f}}};
-}
-
-std::shared_ptr<Mesh> LocomotiveMesh(const LocoStyle& st) {
-  std::vector<Part> all;
-  for (const LocoPiece& p : LocomotivePieces(st)) all.push_back({p.mesh, Mat4::TRS({}, Quat::Euler(0, 0, 0), {1, 1, 1})});
-  return MeshGen::Merge(all);
-}
-
-std::shared_ptr<Mesh> WheelMesh(float radius, Color rim) {
-  auto cyl = MeshGen::Cylinder(0.5f, 1, 14);
-  auto box = MeshGen::Box();
-  std::vector<Part> parts = {
-      Painted(cyl, rim, {}, {0, 0, 90}, {2 * radius, 0.16f, 2 * radius}),
-      Painted(cyl, kIron, {0.02f, 0, 0}, {0, 0, 90}, {1.4f * radius, 0.17f, 1.4f * radius}),
-      // A crank across the face shows the wheel turning.
-      Painted(box, kSteel, {0.1f, 0, 0}, {}, {0.05f, 1.6f * radius, 0.12f}),
-  };
-  return MeshGen::Faceted(MeshGen::Merge(parts));
-}
 
 struct CarriageStyle {
   const char* name;
@@ -545,15 +454,20 @@ void BuildStation(Scene& s, Object* marker, float length) {
   t->alignment = TextAlignment::Center;
 }
 
+// Like the main line's, the side pieces carry rail meshes only where something is drawn, so the
+// track loader finds every piece of a level dressed alike.
 track::TrackPiece* MakePiece(Scene& s, Object* parent, const std::string& name, const SharedMeshes& m) {
   Object* po = s.CreateObject(name, parent);
   auto* tp = po->AddComponent<track::TrackPiece>();
-  tp->SetRailMesh(m.rail);
-  tp->SetTieMesh(m.tie);
+  if (Renderer::Find()) {
+    tp->SetRailMesh(m.rail);
+    tp->SetTieMesh(m.tie);
+  }
   return tp;
 }
 
 void AddPieceRenderers(Scene& s, track::TrackPiece* tp) {
+  if (!Renderer::Find()) return;
   AddRenderer(s.CreateObject("rails", tp->gameObject), tp->generatedRails);
   AddRenderer(s.CreateObject("ties", tp->gameObject), tp->generatedTies);
 }
@@ -766,7 +680,7 @@ game::AITrainActivator* BuildAITrain(Scene& s, Object* at, const MarkerDef& mk, 
     cart->spacing = kCarriageSpacing + (k == 1 ? 0.8f : 0);
     if (ahead) cart->leader = ahead;
     cart->SetCurrentTrack(own, 30 - k * kCarriageSpacing);
-    AddRenderer(car, k == 0 ? LocomotiveMesh(kLocoStyles[4]) : CarriageMesh(k + 1, kCarriageStyles[k + 1]));
+    AddRenderer(car, k == 0 ? LocomotiveMesh(4) : CarriageMesh(k + 1, kCarriageStyles[k + 1]));
     ai->allTrackCarts.emplace_back(rb);
     ahead = cart;
   }
@@ -984,12 +898,11 @@ Train BuildTrain(Scene& s) {
   wheels->localPosition = {0, 0, kLocoModelForward};
   t.models.emplace_back();
   t.wheelSets.emplace_back();
-  auto bigWheel = WheelMesh(0.62f, kSteel);
-  auto smallWheel = WheelMesh(0.42f, kSteel);
-  for (int n = 1; n <= kLocomotiveCount; ++n) {
-    const LocoStyle& st = kLocoStyles[n];
+  auto bigWheel = LocomotiveWheelMesh(0.62f);
+  auto smallWheel = LocomotiveWheelMesh(0.42f);
+  for (int n = 1; n <= kLocomotiveModels; ++n) {
     Object* model = s.CreateObject(fmt::format("Loco{}", n), locos);
-    for (const LocoPiece& piece : LocomotivePieces(st)) {
+    for (const LocomotivePiece& piece : LocomotivePieces(n)) {
       Object* part = s.CreateObject(piece.name, model);
       AddRenderer(part, piece.mesh);
       auto* col = part->AddComponent<BoxCollider>();
@@ -1013,17 +926,11 @@ Train BuildTrain(Scene& s) {
     anim->speed = 0;
     auto* spin = set->AddComponent<WheelSpin>();
     spin->animator = anim;
-    const float big[3] = {2.3f, 0.8f, -0.7f};
-    for (float side : {-1.0f, 1.0f}) {
-      for (float z : big) {
-        Object* w = s.CreateObject("wheel", set);
-        w->localPosition = {side * kWheelX, 0.62f, z};
-        AddRenderer(w, bigWheel);
-        spin->wheels.emplace_back(w);
-      }
+    // On the line the wheels stand on the rail heads, a little inside the display stand's.
+    for (const WheelPlace& wp : kWheelPlaces) {
       Object* w = s.CreateObject("wheel", set);
-      w->localPosition = {side * kWheelX, 0.42f, -3.3f};
-      AddRenderer(w, smallWheel);
+      w->localPosition = {wp.at.x < 0 ? -kWheelX : kWheelX, wp.at.y, wp.at.z};
+      AddRenderer(w, wp.big ? bigWheel : smallWheel);
       spin->wheels.emplace_back(w);
     }
     set->SetActive(false);
@@ -1120,6 +1027,8 @@ Hud BuildHud(Scene& s) {
   h.healthInt = fill;
 
   // Driving: the throttle on the right with the speed and the posted limit, the brake on the left.
+  // The label sits high against the sky, so it gets a panel of its own to read on snow and sand.
+  Backdrop(s, h.hud, "throttlePanel", {{1, 0.5f}, {-70, 272}, {128, 34}});
   MakeText(s, h.hud, "throttleLabel", {{1, 0.5f}, {-70, 272}, {160, 30}}, "THROTTLE", 20,
            TextAnchor::MiddleCenter, palette::kMuted)
       ->bold = true;
@@ -1349,7 +1258,7 @@ void BuildInGame(Scene& s) {
   sc->cart = train.cart;
   sc->stopat1Template = lowering;
   sc->allWheelAnim = train.wheelAnims;
-  sc->carts.assign(kLocomotiveCount + 1, Ref<track::Cart>(train.cart));
+  sc->carts.assign(kLocomotiveModels + 1, Ref<track::Cart>(train.cart));
   sc->carts[0] = nullptr;
 
   AddGhostsToInGame(s);

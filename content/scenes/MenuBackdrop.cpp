@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/models/Locomotives.h"
+#include "content/models/MeshParts.h"
 #include "content/ui/Widgets.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
@@ -24,19 +25,6 @@ using namespace engine;
 namespace content {
 namespace {
 
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-
-Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
-
-MeshRenderer* Render(Object* o, std::shared_ptr<Mesh> mesh, Color color = Color::White()) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = color;
-  return r;
-}
-
 constexpr Color kStone{0.55f, 0.52f, 0.50f, 1};
 constexpr Color kBrick{0.58f, 0.30f, 0.22f, 1};
 constexpr Color kRoof{0.22f, 0.20f, 0.26f, 1};
@@ -50,7 +38,7 @@ void BuildStation(Scene& s, Object* root, float length) {
   auto cyl = MeshGen::Cylinder(0.5f, 1, 10);
   Object* ground = s.CreateObject("Ground", root);
   ground->localPosition = {length / 2, -0.3f, 30};
-  Render(ground, MeshGen::Plane(length + 400, 400, 8), {0.30f, 0.42f, 0.24f, 1});
+  AddRenderer(ground, MeshGen::Plane(length + 400, 400, 8), {0.30f, 0.42f, 0.24f, 1});
 
   // The display siding the locomotives stand on, and the main line behind the platform.
   std::vector<Part> track;
@@ -61,7 +49,7 @@ void BuildStation(Scene& s, Object* root, float length) {
     for (float x = -80; x < length + 80; x += 1.2f)
       track.push_back(Painted(box, kWood, {x, -0.02f, z}, {}, {0.35f, 0.1f, 2.6f}));
   }
-  Render(s.CreateObject("Rails", root), MeshGen::Merge(track));
+  AddRenderer(s.CreateObject("Rails", root), MeshGen::Merge(track));
 
   // Platform and station house between the two lines.
   std::vector<Part> station = {
@@ -83,13 +71,13 @@ void BuildStation(Scene& s, Object* root, float length) {
     station.push_back(Painted(box, kWood, {length / 2 + x, 1.35f, 8.0f}, {}, {2.6f, 0.12f, 0.6f}));
     station.push_back(Painted(box, kWood, {length / 2 + x, 1.75f, 8.3f}, {}, {2.6f, 0.6f, 0.1f}));
   }
-  Render(s.CreateObject("Station", root), MeshGen::Faceted(MeshGen::Merge(station)));
+  AddRenderer(s.CreateObject("Station", root), MeshGen::Faceted(MeshGen::Merge(station)));
 
   // Lit windows glow through the dusk.
   std::vector<Part> windows;
   for (float x : {-6.0f, -3.0f, 3.0f, 6.0f})
     windows.push_back(Painted(box, kLamp, {length / 2 + x, 3.4f, 8.98f}, {}, {1.6f, 1.4f, 0.06f}));
-  MeshRenderer* w = Render(s.CreateObject("Windows", root), MeshGen::Merge(windows));
+  MeshRenderer* w = AddRenderer(s.CreateObject("Windows", root), MeshGen::Merge(windows));
   w->material.emission = {0.9f, 0.70f, 0.38f, 1};
 
   // Lantern posts along the platform edge.
@@ -99,8 +87,8 @@ void BuildStation(Scene& s, Object* root, float length) {
     posts.push_back(Painted(box, kIron, {x, 3.7f, 5.9f}, {}, {0.5f, 0.12f, 0.5f}));
     lamps.push_back(Painted(box, kLamp, {x, 3.35f, 5.9f}, {}, {0.36f, 0.5f, 0.36f}));
   }
-  Render(s.CreateObject("LanternPosts", root), MeshGen::Merge(posts));
-  MeshRenderer* l = Render(s.CreateObject("Lanterns", root), MeshGen::Merge(lamps));
+  AddRenderer(s.CreateObject("LanternPosts", root), MeshGen::Merge(posts));
+  MeshRenderer* l = AddRenderer(s.CreateObject("Lanterns", root), MeshGen::Merge(lamps));
   l->material.emission = {1.0f, 0.78f, 0.42f, 1};
 
   // Trees and hills beyond the main line.
@@ -114,12 +102,12 @@ void BuildStation(Scene& s, Object* root, float length) {
     trees.push_back(Painted(trunk, kWood, {x, 1.0f * k - 0.3f, z}, {}, {k, k, k}));
     trees.push_back(Painted(cone, {0.13f + rnd() * 0.08f, 0.30f + rnd() * 0.1f, 0.18f, 1}, {x, 3.4f * k, z}, {}, {k, k, k}));
   }
-  Render(s.CreateObject("Trees", root), MeshGen::Faceted(MeshGen::Merge(trees)));
+  AddRenderer(s.CreateObject("Trees", root), MeshGen::Faceted(MeshGen::Merge(trees)));
   std::vector<Part> hills;
   for (int i = 0; i < 7; ++i)
     hills.push_back(Painted(MeshGen::Sphere(1, 8, 12), {0.22f, 0.26f, 0.30f, 1},
                             {-120 + i * (length + 240) / 6, -8.0f, 120.0f + (i % 2) * 30}, {}, {70, 30.0f + (i % 3) * 8, 40}));
-  Render(s.CreateObject("Hills", root), MeshGen::Faceted(MeshGen::Merge(hills)));
+  AddRenderer(s.CreateObject("Hills", root), MeshGen::Faceted(MeshGen::Merge(hills)));
 }
 
 // A locomotive on a turntable that the player turns with a finger; the wheels are a separate
@@ -127,16 +115,16 @@ void BuildStation(Scene& s, Object* root, float length) {
 void BuildDisplayModel(Scene& s, Object* stand, int n, Object*& body, Object*& wheels,
                        touch::TouchArea* area) {
   body = s.CreateObject(fmt::format("Loco{}", n), stand);
-  Render(body, LocomotiveMesh(n));
+  AddRenderer(body, LocomotiveMesh(n));
   Object* lamp = s.CreateObject("lamp", body);
   lamp->localPosition = {0, 2.35f, 4.05f};
-  Render(lamp, MeshGen::Sphere(0.17f, 6, 8), kLamp)->material.emission = {1, 0.85f, 0.55f, 1};
+  AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), kLamp)->material.emission = {1, 0.85f, 0.55f, 1};
   wheels = s.CreateObject(fmt::format("Wheels{}", n), stand);
   auto big = LocomotiveWheelMesh(0.62f), small = LocomotiveWheelMesh(0.42f);
   for (const WheelPlace& wp : kWheelPlaces) {
     Object* w = s.CreateObject("wheel", wheels);
     w->localPosition = wp.at;
-    Render(w, wp.big ? big : small);
+    AddRenderer(w, wp.big ? big : small);
   }
   (void)area;
 }

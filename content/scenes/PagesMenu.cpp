@@ -8,6 +8,7 @@
 #include "content/frontend/Kit.h"
 #include "content/frontend/MenuMotion.h"
 #include "content/frontend/SoundSettings.h"
+#include "content/frontend/StorePrice.h"
 #include "content/models/Locomotives.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/anim/Animator.h"
@@ -117,14 +118,7 @@ void BuildPagesMenu(Scene& s) {
   Image* titleBack = titleObj->AddComponent<Image>();
   titleBack->color = {0, 0, 0, 0};
   titleBack->raycastTarget = false;
-  Text* shadow = MakeText(s, titleObj, "shadow", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter,
-                          {0.05f, 0.04f, 0.08f, 0.75f});
-  Stretch(shadow->gameObject);
-  RectTransform::Of(shadow->gameObject)->anchoredPosition = {5, -6};
-  shadow->bold = true;
-  Text* logo = MakeText(s, titleObj, "logo", {}, "Lantern Rail", 112, TextAnchor::MiddleCenter, palette::kAccent);
-  Stretch(logo->gameObject);
-  logo->bold = true;
+  MakeLogo(s, titleObj);
   Image* tagBack = RoundPanel(s, titleObj, "tagline", {{0.5f, 0}, {0, -14}, {640, 46}}, menucolors::kDark);
   tagBack->raycastTarget = false;
   MakeText(s, tagBack->gameObject, "text", {}, "drive the night line, keep the ghosts away", 26);
@@ -334,8 +328,9 @@ void BuildPagesMenu(Scene& s) {
     const char* price;
     void (game::PagesController::*call)();
   };
+  // The gem packs are the store's first two consumable products (see StorePrice below).
   const Item set1Items[] = {
-      {"TwoHundredCoinsBuy", Icon::Dollar, "200", "dollars", "5 gems", &game::PagesController::TwoHundredCoinsBuy},
+      {"TwoHundredCoinsBuy", Icon::Dollar, "200", "dollars for 5 gems", "5 gems", &game::PagesController::TwoHundredCoinsBuy},
       {"On20GemPack", Icon::Gem, "20", "gems", "Buy", &game::PagesController::On20GemPack},
       {"On200GemPack", Icon::Gem, "200", "gems", "Buy", &game::PagesController::On200GemPack},
   };
@@ -347,16 +342,25 @@ void BuildPagesMenu(Scene& s) {
   auto fillSet = [&](const char* setName, const Item (&items)[3]) {
     Object* set = Group(s, mid, setName);
     for (int i = 0; i < 3; ++i) {
-      Image* tile = RoundPanel(s, set, items[i].name, {{0.5f, 0.5f}, {-270.0f + i * 270, 0}, {240, 320}},
-                               palette::kPanelLight);
+      Image* tile = RoundPanel(s, set, std::string(items[i].name) + "Item",
+                               {{0.5f, 0.5f}, {-270.0f + i * 270, 0}, {240, 320}}, palette::kPanelLight);
       Object* t = tile->gameObject;
       IconImage(s, t, "icon", {{0.5f, 1}, {0, -70}, {96, 96}}, items[i].icon);
       MakeText(s, t, "amount", {{0.5f, 1}, {0, -150}, {220, 48}}, items[i].amount, 40, TextAnchor::MiddleCenter,
                palette::kAccent)->bold = true;
       MakeText(s, t, "what", {{0.5f, 1}, {0, -192}, {220, 32}}, items[i].what, 22);
-      Button* go = IconButton(s, t, "buy", {{0.5f, 0}, {0, 48}, {200, 62}}, Icon::Play, items[i].price, menucolors::kPlay, 24);
+      Button* go = IconButton(s, t, items[i].name, {{0.5f, 0}, {0, 48}, {200, 62}}, Icon::Play, items[i].price,
+                              menucolors::kPlay, 24);
       auto call = items[i].call;
       OnClick(go, pc, [pc, call] { (pc->*call)(); });
+      const char* product = call == &game::PagesController::On20GemPack    ? "coinspack1"
+                            : call == &game::PagesController::On200GemPack ? "coinspack2"
+                                                                           : nullptr;
+      if (product) {
+        auto* price = go->gameObject->AddComponent<StorePrice>();
+        price->product = product;
+        price->label = go->gameObject->Find("label")->GetComponent<Text>();
+      }
     }
     return set;
   };

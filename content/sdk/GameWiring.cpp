@@ -4,6 +4,8 @@
 #include "content/sdk/GameWiring.h"
 
 #include "game/frontend/Menu.h"
+#include "game/frontend/PagesController.h"
+#include "game/state/GameData.h"
 #include "game/level/GameManager.h"
 #include "game/frontend/Services.h"
 #include "game/frontend/SignInPage.h"
@@ -12,6 +14,7 @@
 #include "sdk/GameCallbacks.h"
 #include "sdk/ZoAdController.h"
 #include "sdk/ZoAdsHandler.h"
+#include "sdk/ZoAds.h"
 #include "sdk/ZoAllCalls.h"
 #include "sdk/ZoFacebook.h"
 #include "sdk/ZoVideoAds.h"
@@ -46,6 +49,7 @@ void WireGameToServices() {
     }
   };
   h.toastMessage = f.toastMessage;
+  h.socialPageUrl = [] { return sdk::ZoAds::facebookPage; };
   h.postMsg = [] {
     if (auto* fb = sdk::ZoFacebook::instance.Get()) fb->PostMsg();
   };
@@ -64,6 +68,16 @@ void WireGameToServices() {
   };
   cb.menuOnCallBackVideo = [] {
     if (auto* m = game::Menu::instance.Get()) m->OnCallBackVideo();
+  };
+  // The menu scene's purchases: the classic menu grants its unlocks, and the gem packs go to
+  // the page controller's grant. A gem pack paid for while no page controller is up (the
+  // purchase finished after the scene changed) is still delivered straight into the balance.
+  cb.menuOnCallBackPurchasedItem = [](int n) {
+    if (auto* m = game::Menu::instance.Get()) m->OnCallBackPurchasedItem(n);
+    if (int pack = game::PagesController::GemPackOfItem(n)) {
+      if (auto* pc = game::PagesController::instance.Get()) pc->ItemPurchaseSuccessfully(pack);
+      else game::GameData::SetGems(game::GameData::GetTotalGems() + game::PagesController::GemsOfPack(pack));
+    }
   };
   cb.menuCallBackOnYouTubeSubscripe = [] {
     if (auto* m = game::Menu::instance.Get()) m->CallBackOnYouTubeSubscripe();

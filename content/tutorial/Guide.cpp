@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/models/MeshParts.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/Widgets.h"
 #include "content/world/Ghosts.h"
@@ -42,18 +43,6 @@ using namespace engine;
 
 namespace content {
 namespace {
-
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
-
-MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, Color color = Color::White()) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = color;
-  return r;
-}
 
 // The guide breathes, sways a little and now and then waves while it is on screen.
 class GuideIdle : public Component {

@@ -61,6 +61,18 @@ Text* MakeText(Scene& s, Object* parent, const std::string& name, const Place& p
   return t;
 }
 
+Text* MakeLogo(Scene& s, Object* parent, int fontSize) {
+  Text* shadow = MakeText(s, parent, "shadow", {}, "Lantern Rail", fontSize, TextAnchor::MiddleCenter,
+                          {0.05f, 0.04f, 0.08f, 0.75f});
+  Stretch(shadow->gameObject);
+  RectTransform::Of(shadow->gameObject)->anchoredPosition = {5, -6};
+  shadow->bold = true;
+  Text* logo = MakeText(s, parent, "logo", {}, "Lantern Rail", fontSize, TextAnchor::MiddleCenter, palette::kAccent);
+  Stretch(logo->gameObject);
+  logo->bold = true;
+  return logo;
+}
+
 Button* MakeButton(Scene& s, Object* parent, const std::string& name, const Place& p,
                    const std::string& label, Color color) {
   Image* img = MakePanel(s, parent, name, p, color);

@@ -46,6 +46,9 @@ engine::Text* MakeText(engine::Scene& s, engine::Object* parent, const std::stri
                        const Place& p, const std::string& text, int fontSize = 28,
                        engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                        engine::Color color = palette::kText);
+// The game's name in the accent colour over a soft drop shadow, both filling `parent`: children
+// "shadow" and "logo" (returned).
+engine::Text* MakeLogo(engine::Scene& s, engine::Object* parent, int fontSize = 112);
 // A button with a label child named "label".
 engine::Button* MakeButton(engine::Scene& s, engine::Object* parent, const std::string& name,
                            const Place& p, const std::string& label,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/models/MeshParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -41,18 +42,6 @@ namespace content {
 constexpr int kNoTapLayer = 2;
 
 namespace {
-
-using Part = std::pair<std::shared_ptr<Mesh>, Mat4>;
-Part Painted(std::shared_ptr<Mesh> m, Color c, Vec3 at, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
-  return {MeshGen::WithColor(m, c), Mat4::TRS(at, Quat::Euler(euler), scale)};
-}
-
-MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, Color color = Color::White()) {
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material.color = color;
-  return r;
-}
 
 float Smooth(float x) {
   x = std::clamp(x, 0.0f, 1.0f);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -148,9 +149,21 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// A predicate a wait may be handed. g++ 12 destroys a temporary lambda (or other aggregate)
+// written inside a co_await expression twice: a lambda that captures a shared_ptr by value,
+// written in place, gives up its reference one time too many and frees what the wait still
+// reads. So a predicate with anything to destroy in its captures must be named first
+// (`auto done = [request] {...}; co_await WaitUntil(done);`), and so must a std::function, which
+// may hold such a lambda. Captures by reference, `this` and plain numbers have nothing to
+// destroy and may be written in place.
+template <typename F>
+concept WaitPredicate = std::is_invocable_r_v<bool, F&> &&
+                        (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+
 struct WaitUntil {
   std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <WaitPredicate F>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
@@ -158,7 +171,8 @@ struct WaitUntil {
 
 struct WaitWhile {
   std::function<bool()> predicate;
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <WaitPredicate F>
+  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}

@@ -230,7 +230,37 @@ struct State {
   uint64_t nextId = 0;
   Limits limits;
   bool pumping = false;
+  // Transport failures (no answer at all) seen per host and error text, since the host last
+  // answered: a missing server would otherwise log one line for every picture asked of it.
+  std::unordered_map<std::string, int> transportFailures;
 };
+
+// "scheme://host:port" of a URL, or the whole text when it has no such part.
+std::string Origin(const std::string& url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  size_t end = url.find('/', scheme + 3);
+  return end == std::string::npos ? url : url.substr(0, end);
+}
+
+// HTTP errors are logged each time: each names its own resource. A host that does not answer
+// is logged once, then again at the 10th, 100th... failure, until it answers once more.
+void LogOutcome(State& s, const WebRequest& r) {
+  const std::string origin = Origin(r.Url());
+  if (r.Ok() || r.Status() != 0) {
+    for (auto it = s.transportFailures.begin(); it != s.transportFailures.end();)
+      it = it->first.rfind(origin + "\n", 0) == 0 ? s.transportFailures.erase(it) : std::next(it);
+    if (!r.Ok()) Log("Web: " + r.Url() + " failed: " + r.Error());
+    return;
+  }
+  int n = ++s.transportFailures[origin + "\n" + r.Error()];
+  if (n == 1) {
+    Log("Web: " + r.Url() + " failed: " + r.Error());
+  } else if (n == 10 || n == 100 || n == 1000 || n % 10000 == 0) {
+    Log("Web: " + origin + " still not answering (" + std::to_string(n) +
+        " requests so far, the last " + r.Url() + "): " + r.Error());
+  }
+}
 
 State& S() {
   static State state;
@@ -314,7 +344,7 @@ void Web::Deliver(Batch& batch) {
     request->error = std::move(r.error);
     request->bytes = std::move(r.bytes);
     request->textReady = false;
-    if (!request->ok) Log("Web: " + request->url + " failed: " + request->error);
+    LogOutcome(s, *request);
     if (auto callback = std::move(request->onDone)) {
       request->onDone = nullptr;
       callback(*request);

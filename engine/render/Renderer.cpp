@@ -199,8 +199,11 @@ void Renderer::DrawToasts(int w, int h) {
     float pillH = sz.y + 2 * padY;
     Rect pill{std::round((w - pillW) * 0.5f), std::round(y), std::round(pillW), std::round(pillH)};
     batch_.FillRoundedRect(pill, pillH * 0.5f, {0.08f, 0.08f, 0.10f, 0.82f});
-    DrawTextBlock(*it, size, false, {pill.x + padX, pill.y + padY, pill.width - 2 * padX, sz.y}, 0, 1,
-                  true, {1, 1, 1, 1});
+    // The text is drawn in the box it was measured in, centred on the pill: a box narrowed by
+    // the pill's rounding would wrap the last word of a line that was measured to fit.
+    float textX = pill.x + (pill.width - p.boxWidth) * 0.5f;
+    DrawTextBlock(*it, size, false, {textX, pill.y + padY, p.boxWidth, sz.y}, 0, 1, true,
+                  {1, 1, 1, 1});
     y += pillH + gap;
   }
 }

@@ -4,7 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/os/OS.h"
 #include "engine/store/Prefs.h"
 #include "game/frontend/DailyReward.h"
 #include "game/frontend/LevelButton.h"
@@ -406,6 +408,62 @@ void Menu::OnCallBackVideo() {
     CheckTrainsLock();
     RefreshCoins();
   }
+}
+
+// ---- purchases ----
+
+void Menu::PurchaseItem(int i) {
+  // The editor has no store: the grant is tried out at once.
+  if (IsEditor()) {
+    OnCallBackPurchasedItem(i);
+    return;
+  }
+  services::BuyItem(i);
+}
+
+void Menu::OnCallBackPurchasedItem(int itemNo) {
+  if (itemNo == kItemAllLevels) {
+    for (int n = 0; n <= kLastLevelUnlocked; ++n) GameData::UnLockLevel(n);
+    for (LevelButton* b : FindObjectsOfType<LevelButton>(true)) b->CheckLocks();
+    services::ToastMessage("Successfully Unlock all Levels, Thanks you!");
+    if (successfullyUnlockLevel) successfullyUnlockLevel->gameObject->SetActive(true);
+  } else if (itemNo == kItemAllTrains) {
+    for (int n = 0; n <= kLastTrainUnlocked; ++n) GameData::UnlockTrain(n);
+    CheckTrainsLock();
+    DisableAllKarts();
+    // The refresh swings the camera to the locomotive and brings its arrows in; bought from any
+    // other page (the store, usually) they go straight back where that page keeps them.
+    if (currentPage != "TrainSelection") DeTweenTrainSelection();
+    services::ToastMessage("Successfully Unlock all Coasters, Thanks you!");
+    if (successfullyUnlockCoaster) successfullyUnlockCoaster->gameObject->SetActive(true);
+  }
+  // The no-ads item is recorded by the services layer itself; other numbers grant nothing here.
+}
+
+// ---- social page ----
+
+void Menu::OnFbLike() {
+  // A page that did not open is no visit: nothing is left pending for a later return to pay.
+  std::string url = services::SocialPageUrl();
+  if (url.empty()) {
+    Log("MENU: [social page] no address set; nothing opened");
+    return;
+  }
+  if (!OpenURL(url)) return;
+  // Real seconds: the visit is measured on the clock the player lives by, whatever the game's
+  // time scale does meanwhile.
+  startTimeNativeIn = static_cast<float>(Time::Unscaled());
+  isFacebookLikeIn = true;
+}
+
+void Menu::OnApplicationFocus(bool focus) {
+  if (!focus || !isFacebookLikeIn) return;
+  if (static_cast<float>(Time::Unscaled()) - startTimeNativeIn >= kSocialVisitSeconds) {
+    GameData::SetCoins(GameData::GetCoins() + kSocialVisitCoins);
+    ShowPopUp(page_successGetCoins.Get());
+    RefreshCoins();
+  }
+  isFacebookLikeIn = false;
 }
 
 void Menu::RefreshCoins() {

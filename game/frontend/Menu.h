@@ -28,7 +28,8 @@ class Menu : public engine::Component {
              LR_METHOD(OnExitGame), LR_METHOD(CheckTrainsLock), LR_METHOD(OnNextTrain),
              LR_METHOD(OnPreTrain), LR_METHOD(OnTrainBuy), LR_METHOD(OnWatchToUnlock),
              LR_METHOD(OnTrainSelect), LR_METHOD(OnCallBackVideo), LR_METHOD(OnWatchToUnlockLevel),
-             LR_METHOD(CheckBgMusic))
+             LR_METHOD(CheckBgMusic), LR_METHOD(OnFbLike), LR_METHOD(OnWatchToGetCoins),
+             LR_METHOD(WatchToGet1000), LR_METHOD(ContinousWatch3Time), LR_METHOD(ContinousWatch5Time))
 
   // The locomotive table (entry 0 belongs to no locomotive; 6 is never shown).
   static constexpr std::array<int, 6> kTrainSpeed = {0, 140, 180, 200, 220, 240};
@@ -37,6 +38,12 @@ class Menu : public engine::Component {
   static constexpr std::array<int, 7> kPricesTrain = {0, 0, 3000, 4500, 5000, 7200, 8200};
   static constexpr int kLastTrain = 5;
   static constexpr float kClickGap = 0.55f;
+  // The social-page visit pays only after this long away from the game.
+  static constexpr float kSocialVisitSeconds = 8.0f;
+  static constexpr int kSocialVisitCoins = 1000;
+  // Item numbers of the purchases the menu grants (the no-ads item is granted by the layer).
+  static constexpr int kItemNoAds = 1, kItemAllLevels = 2, kItemAllTrains = 3;
+  static constexpr int kLastLevelUnlocked = 24, kLastTrainUnlocked = 9;
 
   static engine::Ref<Menu> instance;
   static int countSBig;
@@ -78,6 +85,8 @@ class Menu : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Coming back from the social page is when its visit is judged.
+  void OnApplicationFocus(bool focus) override;
 
   // Buttons.
   void OnPlay();
@@ -140,6 +149,11 @@ class Menu : public engine::Component {
   void WatchToGet1000();
   void ContinousWatch3Time();
   void ContinousWatch5Time();
+
+  // Purchases and the social page.
+  void PurchaseItem(int i);
+  void OnCallBackPurchasedItem(int itemNo);
+  void OnFbLike();
 
   // The debounce every guarded button goes through.
   bool isClickable();

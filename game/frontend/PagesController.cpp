@@ -13,6 +13,7 @@ using namespace engine;
 namespace game {
 
 int PagesController::adsCount = 0;
+Ref<PagesController> PagesController::instance;
 
 namespace {
 
@@ -39,6 +40,8 @@ void PagesController::Click() {
   Object* copy = Instantiate(clickObj.Get());
   if (copy && cam) copy->SetPosition(cam->gameObject->Position());
 }
+
+void PagesController::Awake() { instance = this; }
 
 void PagesController::Start() {
   HideBanner();
@@ -383,17 +386,33 @@ void PagesController::OnPreviousSet() {
 void PagesController::TwoHundredCoinsBuy() {
   Click();
   int gems = GameData::GetTotalGems();
-  if (gems <= 4) return;
-  GameData::SetGems(gems - 5);
-  GameData::SetDollar(GameData::GetTotalDollar() + 200);
+  if (gems < kExchangeGems) return;
+  GameData::SetGems(gems - kExchangeGems);
+  GameData::SetDollar(GameData::GetTotalDollar() + kExchangeDollars);
   RefreshBalances();
   SuccessfullCoinCallBack();
 }
 
+void PagesController::On20GemPack() {
+  Click();
+  services::BuyItem(kItem20GemPack);
+}
+
+void PagesController::On200GemPack() {
+  Click();
+  services::BuyItem(kItem200GemPack);
+}
+
+int PagesController::GemPackOfItem(int itemNo) {
+  return itemNo == kItem20GemPack ? 1 : itemNo == kItem200GemPack ? 2 : 0;
+}
+
+int PagesController::GemsOfPack(int item_no) { return item_no == 1 ? 20 : item_no == 2 ? 200 : 0; }
+
 void PagesController::ItemPurchaseSuccessfully(int item_no) {
-  if (item_no == 1) GameData::SetGems(GameData::GetTotalGems() + 20);
-  else if (item_no == 2) GameData::SetGems(GameData::GetTotalGems() + 200);
-  else return;
+  int gems = GemsOfPack(item_no);
+  if (gems == 0) return;
+  GameData::SetGems(GameData::GetTotalGems() + gems);
   RefreshBalances();
 }
 

@@ -29,6 +29,12 @@ class PagesController : public engine::Component {
 
   static constexpr std::array<int, 9> kTrainPrices = {0, 0, 2000, 4000, 8000, 12000, 16000, 18000, 20000};
   static constexpr int kUnlockAllLevelsGems = 20;
+  // The gem packs are sold as the store's first two consumable products; the grant is
+  // ItemPurchaseSuccessfully with the pack's number (1: 20 gems, 2: 200 gems).
+  static constexpr int kItem20GemPack = 4, kItem200GemPack = 5;
+  static constexpr int kExchangeGems = 5, kExchangeDollars = 200;
+
+  static engine::Ref<PagesController> instance;
 
   MyButton title, playbtn;
   engine::Ref<engine::Animator> camera;  // the menu camera's animator ("In" = locomotive view)
@@ -68,6 +74,7 @@ class PagesController : public engine::Component {
   engine::Ref<engine::Object> set1, set2;
   engine::Ref<engine::Object> exitPage;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -134,9 +141,13 @@ class PagesController : public engine::Component {
   void OnNextSet();
   void OnPreviousSet();
   void TwoHundredCoinsBuy();
-  void On20GemPack() {}
-  void On200GemPack() {}
+  void On20GemPack();
+  void On200GemPack();
   void ItemPurchaseSuccessfully(int item_no);
+  // The gem pack a purchased store item is (1 or 2), or 0 for any other item.
+  static int GemPackOfItem(int itemNo);
+  // Gems a pack holds (0 for no pack).
+  static int GemsOfPack(int item_no);
   void SuccessfullCoinCallBack();
 
   engine::Routine ShowAd(std::string at, float xval, float yval);

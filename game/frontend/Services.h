@@ -29,6 +29,8 @@ struct Hooks {
   std::function<void(const std::string& text)> toastMessage;
   // ZoFacebook.PostMsg().
   std::function<void()> postMsg;
+  // The maker's social-network page (a setting of the title), for the menu's visit offer.
+  std::function<std::string()> socialPageUrl;
   // What only the level asks: whether the facade exists, ZoAllCalls.GiveRewards() and
   // PurchaseItem(i), and the game's id on the phone store (for the rating link).
   std::function<bool()> facadeExists;
@@ -83,5 +85,13 @@ inline bool GiveRewardsByVideo() { return detail::Call(CurrentHooks().giveReward
 // False when there is no notification component (nothing shown).
 inline bool ToastMessage(const std::string& text) { return detail::Call(CurrentHooks().toastMessage, text); }
 inline void PostMsg() { detail::Call(CurrentHooks().postMsg); }
+// The menus' store buttons: ZoAllCalls.PurchaseItem(item) through the same slot the level uses;
+// false when there is no facade (nothing is bought).
+inline bool BuyItem(int item) { return detail::Call(CurrentHooks().purchaseItem, item); }
+// Empty while the title names no social page.
+inline std::string SocialPageUrl() {
+  const auto& f = CurrentHooks().socialPageUrl;
+  return f ? f() : std::string();
+}
 
 }  // namespace game::services

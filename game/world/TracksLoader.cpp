@@ -33,7 +33,9 @@ void TracksLoader::OnDisable() { StripAll(); }
 void TracksLoader::Start() { StartCoroutine(LoadTracks()); }
 
 Routine TracksLoader::LoadTracks() {
-  if (currentCointainer.size() < allTracks.size())
+  // An empty list is a line that nothing draws (a headless run): there is nothing to give back.
+  // A list that is short but not empty means some pieces lacked a mesh at preparation.
+  if (!currentCointainer.empty() && currentCointainer.size() < allTracks.size())
     Log(fmt::format("TRACKS: [{}] {} pieces but meshes for {}; the pieces past the list stay bare",
                     gameObject->name, allTracks.size(), currentCointainer.size()));
   for (size_t i = 0; i < allTracks.size(); ++i) {

@@ -73,7 +73,8 @@ void DesktopStore::BeginFrame() {
   auto run = std::move(later_);
   later_.clear();
   for (auto& fn : run) fn();
-  if (!pending_.empty() && !interactive_ && Time::FrameCount() > dialogFrame_) EndPurchase(config_.headlessAnswer);
+  if (!pending_.empty() && !interactive_ && config_.headlessAnswer != "wait" && Time::FrameCount() > dialogFrame_)
+    EndPurchase(config_.headlessAnswer);
 }
 
 void DesktopStore::Initialize(IStoreListener* listener, const ConfigurationBuilder& builder) {

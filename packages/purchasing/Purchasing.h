@@ -115,7 +115,8 @@ struct CatalogueEntry {
 struct StoreConfig {
   bool available = true;  // false: initialisation fails with PurchasingUnavailable
   std::map<std::string, CatalogueEntry> catalogue;  // by product id
-  // The purchase dialog's answer when no player is there: "buy", "cancel" or "decline".
+  // The purchase dialog's answer when no player is there: "buy", "cancel" or "decline"; "wait"
+  // leaves the dialog up for a script to press its buttons.
   std::string headlessAnswer = "buy";
 };
 

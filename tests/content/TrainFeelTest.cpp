@@ -17,45 +17,22 @@
 #include "packages/track/Cart.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
-
-namespace content {
-void RegisterInGame();
-}
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
 using namespace engine;
 using game::GameData;
 
-struct TrainFeelTest : ::testing::Test {
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  std::unique_ptr<Engine> eng;
+struct TrainFeelTest : scenetest::SceneFixture {
   const double dt = 1.0 / 60;
 
-  void SetUp() override { Prefs::SetCurrent(store.get()); }
-  void TearDown() override {
-    eng.reset();
-    Prefs::SetCurrent(nullptr);
-  }
   void Load(int level) {
     GameData::SetLevel(level);
     GameData::SetCurrentTrainNo(1);
     GameData::SetTrainSpeed(1, 140);
-    content::RegisterInGame();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    if (!eng->GetSystem<InputSystem>()) eng->AddSystem(std::make_unique<InputSystem>());
-    if (!eng->GetSystem<EventSystem>()) eng->AddSystem(std::make_unique<EventSystem>());
-    if (!eng->GetSystem<PhysicsWorld>()) eng->AddSystem(std::make_unique<PhysicsWorld>());
-    if (!eng->GetSystem<track::TrackSystem>()) eng->AddSystem(std::make_unique<track::TrackSystem>());
-    if (!eng->GetSystem<tween::TweenSystem>()) eng->AddSystem(std::make_unique<tween::TweenSystem>());
-    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+    ASSERT_TRUE(LoadScene("InGame", content::RegisterInGame));
   }
-  void Run(double seconds) {
-    int n = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
-  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
   Slider* Throttle() { return At("Canvas/HUD/speedSlider")->GetComponent<Slider>(); }
   track::Cart* Train() { return At("Train")->GetComponent<track::Cart>(); }
 };

@@ -1,6 +1,9 @@
 // Routines, waits, delayed calls and messages by name.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -39,6 +42,16 @@ class Runner : public Component {
   }
   Routine Parent() {
     co_await Child();
+    resumedAt = Time::Now();
+  }
+  // Waits on a predicate that holds its own share of `token`, then on one that does not.
+  std::shared_ptr<int> token = std::make_shared<int>(0);
+  long sharesWhileWaiting = 0;
+  Routine UntilToken() {
+    auto ready = [token = token] { return *token > 0; };
+    co_await WaitUntil(ready);
+    sharesWhileWaiting = token.use_count();
+    co_await WaitWhile([this] { return *token < 2; });
     resumedAt = Time::Now();
   }
 };
@@ -105,6 +118,48 @@ TEST_F(RoutineTest, ChildRoutineResumesParent) {
   for (int i = 0; i < 30 && r->resumedAt < 0; ++i) eng.Step(0.05);
   EXPECT_EQ(r->steps, 1);
   EXPECT_NEAR(r->resumedAt, 0.2, 0.051);
+}
+
+// The wait holds the predicate's captures while it waits and lets them go once, when the
+// routine is done with them: nothing is freed under the wait and nothing is kept.
+TEST_F(RoutineTest, ConditionWaitsEndOnTheirPredicateAndReleaseItsCapturesOnce) {
+  std::weak_ptr<int> watch = r->token;
+  r->StartCoroutine(r->UntilToken());
+  for (int i = 0; i < 3; ++i) eng.Step(0.1);
+  EXPECT_EQ(r->sharesWhileWaiting, 0);
+  EXPECT_GT(watch.use_count(), 1);  // the waiting predicate holds its own share
+  *r->token = 1;
+  eng.Step(0.1);
+  EXPECT_GT(r->sharesWhileWaiting, 1);
+  EXPECT_LT(r->resumedAt, 0);  // now waiting while the token is below 2
+  *r->token = 2;
+  eng.Step(0.1);
+  EXPECT_GE(r->resumedAt, 0);
+  EXPECT_EQ(eng.Routines().Count(), 0u);
+  EXPECT_EQ(watch.use_count(), 1);  // only the component's own share is left
+  r->token.reset();
+  EXPECT_TRUE(watch.expired());
+}
+
+// A lambda that owns what it captures may not be written inside the co_await expression (the
+// compiler destroys such a temporary twice there); named, or capturing nothing to destroy, it
+// may.
+TEST_F(RoutineTest, APredicateOwningItsCapturesMustBeNamedBeforeTheWait) {
+  auto share = std::make_shared<int>(0);
+  auto owning = [share] { return *share > 0; };
+  int n = 0;
+  auto borrowing = [&n] { return n > 0; };
+  using Owning = decltype(owning);
+  using Borrowing = decltype(borrowing);
+  EXPECT_FALSE((std::is_constructible_v<WaitUntil, Owning>));
+  EXPECT_FALSE((std::is_constructible_v<WaitWhile, Owning>));
+  EXPECT_TRUE((std::is_constructible_v<WaitUntil, Owning&>));
+  EXPECT_TRUE((std::is_constructible_v<WaitWhile, Owning&>));
+  EXPECT_TRUE((std::is_constructible_v<WaitUntil, Borrowing>));
+  // A std::function made in place may hold such a lambda too.
+  EXPECT_FALSE((std::is_constructible_v<WaitUntil, std::function<bool()>>));
+  EXPECT_TRUE((std::is_constructible_v<WaitUntil, std::function<bool()>&>));
+  EXPECT_FALSE((std::is_constructible_v<WaitUntil, int>));
 }
 
 TEST_F(RoutineTest, DelayedCallsAndMessagesByName) {

@@ -1,5 +1,7 @@
 #include "engine/net/Web.h"
 
+#include "engine/core/Log.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -209,6 +211,32 @@ TEST_F(WebTest, RefusedConnectionIsAnError) {
   EXPECT_FALSE(r->Error().empty());
   // The text is the same on every run: no elapsed time in it.
   EXPECT_EQ(r->Error().find(" ms"), std::string::npos) << r->Error();
+}
+
+// A host that does not answer is named once, not once per request (the menus ask it for a
+// dozen pictures), then again at the 10th failure; HTTP errors still get a line each.
+TEST_F(WebTest, AHostThatDoesNotAnswerIsLoggedOnceThenCounted) {
+  auto countLines = [](const std::string& a, const std::string& b) {
+    int n = 0;
+    for (const std::string& line : engine::LogLines())
+      if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) ++n;
+    return n;
+  };
+  const std::string origin = "http://127.0.0.1:" + std::to_string(ClosedPort());
+  engine::ClearLog();
+  for (int i = 0; i < 10; ++i) {
+    auto r = Web::Download(origin + "/picture" + std::to_string(i) + ".jpg");
+    PumpUntilDone(r);
+    EXPECT_FALSE(r->Ok());
+    if (i == 0) EXPECT_EQ(countLines(origin, "failed"), 1);
+    if (i == 8) EXPECT_EQ(countLines(origin, ""), 1) << "repeats are counted, not logged";
+  }
+  EXPECT_EQ(countLines(origin, "still not answering (10 requests"), 1);
+  for (int i = 0; i < 2; ++i) {
+    auto r = Web::Download(Url("/gone"));
+    PumpUntilDone(r);
+  }
+  EXPECT_EQ(countLines("/gone", "failed: HTTP"), 2);
 }
 
 TEST_F(WebTest, SlowServerHitsTheTransferTimeout) {

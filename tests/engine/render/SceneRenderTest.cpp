@@ -243,6 +243,33 @@ TEST_F(SceneRenderTest, ToastsDrawAsDarkPillsWithTextNearTheBottom) {
   EXPECT_GT(Count(bottom, IsBright), 30);
 }
 
+// A toast that was measured to fit on one line stays on one line inside its pill: the pill's
+// width is rounded to whole pixels, and the text must not be wrapped again in that narrower box.
+TEST_F(SceneRenderTest, OneLineToastsKeepTheirTextInsideThePill) {
+  MakeCamera({0, 0, -5});
+  auto dim = [](const uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 90; };
+  for (const char* text : {"Successfully Unlock all Levels, Thanks you!", "Level unlocked",
+                           "You got 250 coins", "Thanks for sharing!", "Not enough gems",
+                           "All locomotives unlocked", "Saved", "Daily reward collected"}) {
+    SCOPED_TRACE(text);
+    renderer->SetOverlayTexts([t = std::string(text)] { return std::vector<std::string>{t}; });
+    DrawFrame();
+    // Rows of the lower third that the pill covers (many dark pixels across the middle).
+    int pillLow = kHeight, pillHigh = -1;
+    for (int y = 0; y < kHeight / 3; ++y)
+      if (Count({kWidth * 0.3f, static_cast<float>(y), kWidth * 0.4f, 1}, dim) > 30) {
+        pillLow = std::min(pillLow, y);
+        pillHigh = std::max(pillHigh, y);
+      }
+    ASSERT_LE(pillLow, pillHigh) << "no pill drawn";
+    int inside = Count({0, static_cast<float>(pillLow), static_cast<float>(kWidth),
+                        static_cast<float>(pillHigh - pillLow + 1)}, IsBright);
+    int all = Count({0, 0, static_cast<float>(kWidth), kHeight / 3.0f}, IsBright);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(all, inside) << "text drawn outside the pill";
+  }
+}
+
 TEST_F(SceneRenderTest, HelpOverlayListsTheControlsWhenShown) {
   MakeBlackCamera();
   Rect centre{kWidth * 0.3f, kHeight * 0.3f, kWidth * 0.4f, kHeight * 0.4f};

@@ -2,20 +2,28 @@
 // driving with the throttle, the brake button and the keys, and the signs along the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "content/Content.h"
 #include "content/levels/LevelLoader.h"
+#include "content/models/Locomotives.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
@@ -33,10 +41,7 @@
 #include "packages/track/TrackPiece.h"
 #include "packages/track/TrackSystem.h"
 #include "packages/tween/TweenSystem.h"
-
-namespace content {
-void RegisterInGame();
-}
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
@@ -44,36 +49,13 @@ using namespace engine;
 using game::GameData;
 using game::GameManager;
 
-struct InGameSceneTest : ::testing::Test {
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  std::unique_ptr<Engine> eng;
-
-  void SetUp() override { Prefs::SetCurrent(store.get()); }
-  void TearDown() override {
-    eng.reset();
-    Prefs::SetCurrent(nullptr);
-  }
-
+struct InGameSceneTest : scenetest::SceneFixture {
   void Load(int level, int trainSpeed = 140, int train = 1) {
     GameData::SetLevel(level);
     GameData::SetCurrentTrainNo(train);
     GameData::SetTrainSpeed(train, trainSpeed);
-    content::RegisterInGame();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    // Whatever the program's set of systems holds today, level play needs these.
-    if (!eng->GetSystem<InputSystem>()) eng->AddSystem(std::make_unique<InputSystem>());
-    if (!eng->GetSystem<EventSystem>()) eng->AddSystem(std::make_unique<EventSystem>());
-    if (!eng->GetSystem<PhysicsWorld>()) eng->AddSystem(std::make_unique<PhysicsWorld>());
-    if (!eng->GetSystem<track::TrackSystem>()) eng->AddSystem(std::make_unique<track::TrackSystem>());
-    if (!eng->GetSystem<tween::TweenSystem>()) eng->AddSystem(std::make_unique<tween::TweenSystem>());
-    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+    ASSERT_TRUE(LoadScene("InGame", content::RegisterInGame));
   }
-  void Run(double seconds, double dt = 1.0 / 60) {
-    int n = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
-  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
   std::string TextAt(const std::string& path) {
     Object* o = At(path);
     Text* t = o ? o->GetComponent<Text>() : nullptr;
@@ -415,6 +397,68 @@ TEST_F(InGameSceneTest, ChosenLocomotiveAndItsWheelsAreShown) {
     EXPECT_EQ(At("Train/Wheels/Wheels" + std::to_string(n))->ActiveSelf(), n == 3);
   }
   EXPECT_EQ(GameManager::instance->maxSliderValue, 10);
+}
+
+// WCAG's relative luminance of a colour.
+double Luminance(Color c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// The throttle's label stands high against the sky: it reads on a panel of its own, even where
+// the sky behind is as bright as it gets.
+TEST_F(InGameSceneTest, TheThrottleLabelReadsOnItsOwnPanelOverTheBrightestSky) {
+  Load(6);
+  Run(0.1);
+  Object* label = At("Canvas/HUD/throttleLabel");
+  Object* panel = At("Canvas/HUD/throttlePanel");
+  ASSERT_TRUE(label && panel);
+  EXPECT_EQ(label->Parent(), panel->Parent());
+  const auto& order = label->Parent()->Children();
+  auto index = [&](Object* o) {
+    return std::find_if(order.begin(), order.end(), [o](const auto& c) { return c.get() == o; }) - order.begin();
+  };
+  EXPECT_LT(index(panel), index(label));  // drawn first, so behind
+  RectTransform* lr = RectTransform::Of(label);
+  RectTransform* pr = RectTransform::Of(panel);
+  EXPECT_EQ(pr->anchorMin.x, lr->anchorMin.x);
+  EXPECT_EQ(pr->anchorMin.y, lr->anchorMin.y);
+  EXPECT_NEAR(Distance(Vec3{pr->anchoredPosition.x, pr->anchoredPosition.y, 0},
+                       Vec3{lr->anchoredPosition.x, lr->anchoredPosition.y, 0}), 0, 1e-3);
+  EXPECT_GE(pr->sizeDelta.y, lr->sizeDelta.y);
+  Color back = panel->GetComponent<Image>()->color;
+  Color ink = label->GetComponent<Text>()->color;
+  // The panel seen over a white sky.
+  Color seen{back.r * back.a + (1 - back.a), back.g * back.a + (1 - back.a), back.b * back.a + (1 - back.a), 1};
+  double ratio = (Luminance(ink) + 0.05) / (Luminance(seen) + 0.05);
+  EXPECT_GE(ratio, 4.5);
+}
+
+// The level rides the menu's locomotive model, in pieces: a crash gives each its own body.
+TEST_F(InGameSceneTest, TheLocomotiveIsTheDisplayModelInPiecesThatACrashThrowsApart) {
+  Load(2, 200, 5);
+  Run(0.1);
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    Object* loco = At("Train/Locomotives/Loco" + std::to_string(n));
+    ASSERT_NE(loco, nullptr);
+    size_t triangles = 0;
+    for (const char* piece : {"frame", "boiler", "cab"}) {
+      Object* o = loco->Find(piece);
+      ASSERT_NE(o, nullptr) << piece;
+      ASSERT_NE(o->GetComponent<BoxCollider>(), nullptr) << piece;
+      auto* r = o->GetComponent<MeshRenderer>();
+      ASSERT_TRUE(r && r->mesh) << piece;
+      triangles += r->mesh->TriangleCount();
+    }
+    EXPECT_EQ(triangles, content::LocomotiveMesh(n)->TriangleCount());
+    EXPECT_NE(loco->Find("boiler")->Find("lamp"), nullptr);  // the head lamp goes with the boiler
+  }
+  GameManager::instance->EnableDummyCollider();
+  Object* chosen = At("Train/Locomotives/Loco5");
+  for (const char* piece : {"frame", "boiler", "cab"})
+    EXPECT_NE(chosen->Find(piece)->GetComponent<Rigidbody>(), nullptr) << piece;
+  EXPECT_EQ(At("Train/Locomotives/Loco4")->Find("cab")->GetComponent<Rigidbody>(), nullptr);
 }
 
 // Two coupled carriages ride level 2's curves behind the locomotive: the gaps stay what the

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/Services.h"
 #include "game/level/GameManager.h"
 #include "game/level/SpeedControl.h"
 #include "game/state/GameData.h"
@@ -72,6 +73,9 @@ struct LevelFixture : ::testing::Test {
     eng->AddSystem(std::make_unique<track::TrackSystem>());
     eng->AddSystem(std::make_unique<tween::TweenSystem>());
     GameManager::instance = nullptr;
+    // A level scene built by an earlier test in this process wires in the services layer;
+    // these tests drive a level with no services unless they install some themselves.
+    game::services::CurrentHooks() = {};
   }
   void TearDown() override {
     eng.reset();

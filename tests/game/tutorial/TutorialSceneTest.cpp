@@ -19,6 +19,7 @@
 #include "game/tutorial/TutotorialController.h"
 #include "game/world/zombie.h"
 #include "packages/track/Cart.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
@@ -26,27 +27,12 @@ using namespace engine;
 using game::GameData;
 using game::TutotorialController;
 
-struct TutorialSceneTest : ::testing::Test {
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  std::unique_ptr<Engine> eng;
-
-  void SetUp() override { Prefs::SetCurrent(store.get()); }
-  void TearDown() override {
-    eng.reset();
-    Prefs::SetCurrent(nullptr);
-  }
+struct TutorialSceneTest : scenetest::SceneFixture {
   void Load(const std::string& scene, int level, int mode) {
     GameData::SetLevel(level);
     GameData::SetMode(mode);
     GameData::SetTrainSpeed(1, 140);
-    content::RegisterAll();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    ASSERT_TRUE(eng->LoadSceneNow(scene));
-  }
-  void Run(double seconds) {
-    int n = static_cast<int>(seconds * 60 + 0.5);
-    for (int i = 0; i < n; ++i) eng->Step(1.0 / 60);
+    ASSERT_TRUE(LoadScene(scene));
   }
   template <class F>
   bool RunUntil(F&& done, double limit) {

@@ -8,6 +8,7 @@
 #include "app/Automation.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldTap.h"
 #include "engine/store/Prefs.h"
@@ -19,7 +20,9 @@
 #include "game/level/GameManager.h"
 #include "game/state/GameData.h"
 #include "game/world/CreateZombieAround.h"
+#include "game/world/TracksLoader.h"
 #include "game/world/zombie.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
@@ -27,30 +30,14 @@ using namespace engine;
 using game::GameData;
 using game::GameManager;
 
-struct GhostLevelTest : ::testing::Test {
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  std::unique_ptr<Engine> eng;
-
-  void SetUp() override { Prefs::SetCurrent(store.get()); }
-  void TearDown() override {
-    eng.reset();
-    Prefs::SetCurrent(nullptr);
-  }
+struct GhostLevelTest : scenetest::SceneFixture {
   void Load(int level) {
     GameData::SetLevel(level);
     GameData::SetMode(1);
     GameData::SetCurrentTrainNo(1);
     GameData::SetTrainSpeed(1, 140);
-    content::RegisterAll();
-    eng = std::make_unique<Engine>();
-    content::InstallSystems(*eng, true);
-    ASSERT_TRUE(eng->LoadSceneNow("InGame"));
+    ASSERT_TRUE(LoadScene("InGame"));
   }
-  void Run(double seconds, double dt = 1.0 / 60) {
-    int n = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
-  Object* At(const std::string& path) { return eng->ActiveScene().FindByPath(path); }
   void StartSpawningAndDrive(float throttle) {
     Run(1);
     Object* spawner = At("Train/Ghosts/zombieSpawner");
@@ -59,6 +46,24 @@ struct GhostLevelTest : ::testing::Test {
     At("Canvas/HUD/speedSlider")->GetComponent<Slider>()->SetValue(throttle);
   }
 };
+
+// Junction spurs and computer trains' own tracks are dressed like the main line, so the track
+// loader of a level that nothing draws finds no meshes anywhere and has nothing to report.
+TEST_F(GhostLevelTest, AHeadlessLevelsTrackLoaderFindsEveryPieceBareAndSaysNothing) {
+  for (int level : {2, 5, 9}) {
+    SCOPED_TRACE(level);
+    ClearLog();
+    Load(level);
+    Run(0.5);
+    std::string root = "Levels/Level" + std::string(level < 10 ? "0" : "") + std::to_string(level);
+    auto* loader = At(root)->GetComponent<game::TracksLoader>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_GT(loader->allTracks.size(), 3u);
+    EXPECT_TRUE(loader->currentCointainer.empty());
+    EXPECT_FALSE(LogContains("TRACKS:"));
+    eng.reset();
+  }
+}
 
 TEST_F(GhostLevelTest, GhostsLeftAloneHitTheTrainAndEachHitCostsTheSameHealth) {
   Load(2);

@@ -31,6 +31,7 @@ struct TracksLoaderTest : ::testing::Test {
 
   // A line of n pieces under a root; `bare` pieces have no tie mesh at preparation.
   void BuildLine(int n, std::vector<int> bare = {}) {
+    ClearLog();
     eng->BeginBatch();
     root = eng->CreateObject("LevelRoot");
     track::TrackPiece* prev = nullptr;
@@ -119,6 +120,17 @@ TEST_F(TracksLoaderTest, AShortMeshListLeavesTheLastPiecesBareInsteadOfReadingPa
   EXPECT_TRUE(Dressed(pieces[2]));
   EXPECT_EQ(pieces[3]->railMesh, nullptr);
   EXPECT_EQ(loader->Loaded(), 3u);
+  EXPECT_TRUE(LogContains("TRACKS: [LevelRoot] 4 pieces but meshes for 3"));
+}
+
+// A line that nothing draws carries no meshes at all: there is nothing to give back and
+// nothing to report.
+TEST_F(TracksLoaderTest, ALineWithoutAnyMeshesStaysBareAndSaysNothing) {
+  BuildLine(3, {0, 1, 2});
+  for (int i = 0; i < 10; ++i) eng->Step(0.02);
+  EXPECT_EQ(DressedCount(), 0);
+  EXPECT_EQ(loader->Loaded(), 0u);
+  EXPECT_FALSE(LogContains("TRACKS:"));
 }
 
 }  // namespace
