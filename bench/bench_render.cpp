@@ -134,6 +134,16 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
       Prefs::SetCurrent(nullptr);
       return;
     }
+    auto place = [&](size_t i) {
+      cam->SetPosition(views[i % views.size()].position);
+      cam->SetRotation(views[i % views.size()].rotation);
+    };
+    // The driving view: a level that opens on the carriage panel is let go as a player would.
+    for (int f = 0; f < 30; ++f) eng->Step(1.0 / 60);
+    if (Object* close = eng->Find("OnCloseCarraigePanel"); close && close->ActiveInHierarchy())
+      if (EventSystem* es = eng->GetSystem<EventSystem>(); es && es->TapObject(close, nullptr))
+        for (int f = 0; f < 60; ++f) eng->Step(1.0 / 60);
+    // Then what the case leaves out.
     if (parts == Parts::WorldOnly)
       for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
     if (parts == Parts::InterfaceOnly) cam->GetComponent<Camera>()->cullingMask = 0;
@@ -146,15 +156,6 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
       for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
       for (Camera* c : Camera::AllCameras()) c->SetEnabled(false);
     }
-    auto place = [&](size_t i) {
-      cam->SetPosition(views[i % views.size()].position);
-      cam->SetRotation(views[i % views.size()].rotation);
-    };
-    // The driving view: a level that opens on the carriage panel is let go as a player would.
-    for (int f = 0; f < 30; ++f) eng->Step(1.0 / 60);
-    if (Object* close = eng->Find("OnCloseCarraigePanel"); close && close->ActiveInHierarchy())
-      if (EventSystem* es = eng->GetSystem<EventSystem>(); es && es->TapObject(close, nullptr))
-        for (int f = 0; f < 60; ++f) eng->Step(1.0 / 60);
     // Uploads, atlases and the first visit of every point happen here, not in the timing.
     for (size_t i = 0; i < views.size() + 3; ++i) {
       place(i);
