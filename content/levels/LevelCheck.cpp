@@ -167,6 +167,20 @@ struct Checker {
                                 "cannot stop in the part beyond the buffer",
                                 m.distance + m.length - end, end));
     }
+    // A help point calls the level off as a crash, so one that the train meets before it has
+    // passed the whole station leaves no way to finish: the train stopping late in the zone
+    // would already have run into it.
+    for (size_t j = 0; j < line.markers.size(); ++j) {
+      const MarkerDef& h = line.markers[j];
+      if (h.type != "helpPoint") continue;
+      for (const MarkerDef& d : line.markers)
+        if (d.type == "destination" && h.distance < d.distance + d.length + kHelpPointPastStation)
+          return Fail(fmt::format("/markers/{}/at", j),
+                      fmt::format("the help point stands {:.1f} m along the line, but the station \"{}\" "
+                                  "runs to {:.1f} m; it must stand at least {:g} m past the station, or "
+                                  "the train crashes before it can stop there",
+                                  h.distance, d.id, d.distance + d.length, kHelpPointPastStation));
+    }
     return true;
   }
 

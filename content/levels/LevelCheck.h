@@ -2,8 +2,8 @@
 // on its own; this looks at the line as a whole, where a typo in one number breaks something
 // metres away: a spline that doubles back or ends on a slope the next piece does not continue,
 // a junction whose dead end has no room for its crash point or puts it on the line ahead, a
-// station that runs past the buffer stop, a road crossing that nothing wakes before the train
-// gets there.
+// station that runs past the buffer stop, a help point the train meets before it has passed the
+// station, a road crossing that nothing wakes before the train gets there.
 #pragma once
 #include <string>
 
@@ -15,6 +15,9 @@ namespace content {
 // crash point's volume and a train's hull are each about 3 m wide, so a train passing closer
 // would hit it on the right road.
 constexpr float kCrashPointClearance = 4.0f;
+// How far past the end of the station a help point must stand: the train's volume reaches a few
+// metres ahead of the locomotive, which may come to rest at the zone's far end.
+constexpr float kHelpPointPastStation = 10.0f;
 // How sharply the line may change direction from one point of its path to the next (degrees).
 // Arcs are followed every 3 degrees and splines finely, so anything sharper is a break.
 constexpr float kMaxTurnBetweenPoints = 20.0f;

@@ -213,12 +213,12 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
   if (!ReadString(r, j, path, "id", m.id)) return false;
   if (m.id.empty()) return r.Fail(path + "/id", "must not be empty");
   if (!ReadString(r, j, path, "type", m.type)) return false;
-  static const char* kTypes[] = {"speedLimit", "message", "destination", "junction",
-                                 "crossing",   "trainCrossing", "trigger", "aiTrain"};
+  static const char* kTypes[] = {"speedLimit", "message", "destination", "junction", "crossing",
+                                 "trainCrossing", "trigger", "aiTrain", "helpPoint"};
   if (std::find(std::begin(kTypes), std::end(kTypes), m.type) == std::end(kTypes))
     return r.Fail(path + "/type",
                   "must be \"speedLimit\", \"message\", \"destination\", \"junction\", \"crossing\", "
-                  "\"trainCrossing\", \"trigger\" or \"aiTrain\"");
+                  "\"trainCrossing\", \"trigger\", \"aiTrain\" or \"helpPoint\"");
   if (!ReadString(r, j, path, "piece", m.piece) || !ReadNumber(r, j, path, "at", m.at)) return false;
   if (m.type == "speedLimit") {
     if (!ReadInt(r, j, path, "speedLimit", m.speedLimit)) return false;
@@ -230,6 +230,8 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
     if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
     if (j.contains("kind") && !ReadString(r, j, path, "kind", m.kind)) return false;
     if (j.contains("value") && !ReadInt(r, j, path, "value", m.value)) return false;
+  } else if (m.type == "helpPoint") {
+    if (j.contains("text") && !ReadString(r, j, path, "text", m.text)) return false;
   } else if (m.type == "crossing" || m.type == "trainCrossing") {
     m.delay = 8;
     if (j.contains("delay") && !ReadNumber(r, j, path, "delay", m.delay)) return false;
@@ -268,6 +270,38 @@ bool ReadMarker(Reader& r, const json& j, const std::string& path, MarkerDef& m)
     m.length = 30;
     if (j.contains("length") && !ReadNumber(r, j, path, "length", m.length)) return false;
     if (m.length < 5) return r.Fail(path + "/length", "must be at least 5");
+  }
+  return true;
+}
+
+// The level's ghost spawner. Absent keys keep the defaults; what is given must leave a spawner
+// that works: ghosts placed in a real box ahead, charging only once they have risen.
+bool ReadGhosts(Reader& r, const json& j, SpawnTuning& g) {
+  const std::string path = "/ghosts";
+  if (!j.is_object()) return r.Fail(path, "must be an object");
+  if (j.contains("period")) {
+    if (!ReadNumber(r, j, path, "period", g.period)) return false;
+    if (g.period < 1 || g.period > 600) return r.Fail(path + "/period", "must be from 1 to 600 seconds");
+  }
+  if (j.contains("min") && !ReadVec3(r, j["min"], path + "/min", g.min)) return false;
+  if (j.contains("max") && !ReadVec3(r, j["max"], path + "/max", g.max)) return false;
+  if (g.min.x > g.max.x || g.min.z > g.max.z)
+    return r.Fail(path + "/max", "must not lie below \"min\" across (x) or ahead (z)");
+  if (g.max.z <= 0) return r.Fail(path + "/max/2", "must be ahead of the train (above 0)");
+  if (j.contains("smellDistance")) {
+    if (!ReadNumber(r, j, path, "smellDistance", g.smellDistance)) return false;
+    if (g.smellDistance <= 0) return r.Fail(path + "/smellDistance", "must be above 0");
+  }
+  if (j.contains("exciteDistance")) {
+    if (!ReadNumber(r, j, path, "exciteDistance", g.exciteDistance)) return false;
+    if (g.exciteDistance <= 0) return r.Fail(path + "/exciteDistance", "must be above 0");
+  }
+  if (g.exciteDistance > g.smellDistance)
+    return r.Fail(path + "/exciteDistance", "must not be beyond \"smellDistance\"");
+  if (j.contains("reduceHealthBy")) {
+    if (!ReadNumber(r, j, path, "reduceHealthBy", g.reduceHealthBy)) return false;
+    if (g.reduceHealthBy <= 0 || g.reduceHealthBy > 100)
+      return r.Fail(path + "/reduceHealthBy", "must be above 0 and at most 100");
   }
   return true;
 }
@@ -329,6 +363,7 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& file) {
   }
   if (root.contains("name") && !ReadString(r, root, "", "name", line.name)) return done();
   if (root.contains("setting") && !ReadString(r, root, "", "setting", line.setting)) return done();
+  if (root.contains("ghosts") && !ReadGhosts(r, root["ghosts"], line.ghosts)) return done();
 
   auto st = root.find("start");
   if (st == root.end() || !st->is_object()) {

@@ -24,8 +24,23 @@
 //                    "delay": s },
 //                  { "id": "l03-a01", "type": "aiTrain", "piece": "l03-p05", "at": m,
 //                    "side": 1, "offset": m, "length": m, "speed": m/s },
+//                  { "id": "l04-h01", "type": "helpPoint", "piece": "l04-p09", "at": m,
+//                    "text": "..." },
 //                  { "id": "l02-m09", "type": "destination", "piece": "l02-p08", "at": m,
-//                    "length": m } ] }
+//                    "length": m } ],
+//     "ghosts": { "period": s, "min": [x, y, z], "max": [x, y, z], "smellDistance": m,
+//                 "exciteDistance": m, "reduceHealthBy": n } }
+// A help point is a volume that calls the level off as a crash when the player's train enters
+// it (computer trains run through): put one past the station, before the buffer stop, so an
+// overrun ends at once instead of leaving the train stranded until the countdown runs out. Its
+// "text" is what it stands for (kept with the point, not shown).
+// "ghosts" tunes the level's ghost spawner; every key is optional and the rest keep the
+// spawner's defaults: a ghost every "period" seconds (1 to 600), placed between "min" and "max"
+// (metres: x across, z ahead of the train; min below max), rising when the train comes within
+// "smellDistance" and charging from "exciteDistance" (at most the smell distance), each hit
+// costing "reduceHealthBy" of the train's 100 health (above 0, at most 100).
+// The destination's station (platform and building) stands along its zone, wherever the zone
+// lies on the line.
 // A crossing stands closed to the train (red lamps) until a trigger point of kind "Gate" wakes
 // it; its road traffic crosses, and "delay" seconds later it opens (green). A computer train
 // waits on its own straight track beside the line until a trigger point of kind
@@ -42,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/Ghosts.h"
 #include "engine/math/Math.h"
 
 namespace content {
@@ -67,12 +83,12 @@ struct PieceDef {
 struct MarkerDef {
   std::string id;
   // "speedLimit", "message", "destination", "junction", "crossing", "trainCrossing", "trigger",
-  // "aiTrain"
+  // "aiTrain", "helpPoint"
   std::string type;
   std::string piece;
   float at = 0;
   int speedLimit = 0;
-  std::string text, kind;  // message: what the line shows and the task it sets
+  std::string text, kind;  // message: what the line shows and the task it sets; helpPoint: its note
   int value = 0;           // message: the task's value (a limit, a camera view)
   float length = 0;        // destination, junction: metres of line the zone covers, from "at" on
   int direction = 1;       // junction: the lever's side that connects the line
@@ -96,6 +112,7 @@ struct LevelLine {
   float startHeading = 0;
   std::vector<PieceDef> pieces;
   std::vector<MarkerDef> markers;
+  SpawnTuning ghosts;  // the level's ghost spawner: the defaults unless the file tunes them
   float Length() const;
 };
 

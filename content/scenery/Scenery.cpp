@@ -262,8 +262,10 @@ void Builder::Bed(const Polyline& line, bool main) {
     d.y = 0;
     rights[i] = Vec3{d.z, 0, -d.x}.Normalized();
   }
-  auto skip = [&](float s) {
-    return main && layout.bridgeAt >= 0 && std::fabs(s - layout.bridgeAt) < layout.bridgeHalf;
+  // A stretch of bed is left out where it lies over the bridge's span (judged by its middle:
+  // sections stand at both ends of the span, so no stretch reaches across an end).
+  auto skip = [&](float a, float b) {
+    return main && layout.bridgeAt >= 0 && std::fabs((a + b) / 2 - layout.bridgeAt) < layout.bridgeHalf;
   };
   auto section = [&](Vec3 c, Vec3 r) {
     float top = c.y - kBedTopDrop, foot = c.y - 1.0f;
@@ -290,6 +292,18 @@ void Builder::Bed(const Polyline& line, bool main) {
   }
   sections.push_back({pts.back(), rights.back()});
   at.push_back(line.Length());
+  // On a straight the sections are 20 m apart; without one at each end of the bridge's span the
+  // stretch that reaches past an end would be left out whole, and the grass would show for up
+  // to 20 m before and after the bridge.
+  if (main && layout.bridgeAt >= 0)
+    for (float edge : {layout.bridgeAt - layout.bridgeHalf, layout.bridgeAt + layout.bridgeHalf}) {
+      size_t i = std::upper_bound(at.begin(), at.end(), edge) - at.begin();
+      if (i == 0 || i >= at.size() || at[i] - edge < 0.05f || edge - at[i - 1] < 0.05f) continue;
+      float h = 0;
+      Vec3 c = line.At(edge, &h);
+      sections.insert(sections.begin() + static_cast<long>(i), {c, RightOf(h)});
+      at.insert(at.begin() + static_cast<long>(i), edge);
+    }
   // The bed runs on a little past both ends, so neither a train at the start nor the buffer
   // stop stands on its raw edge.
   {
@@ -301,7 +315,7 @@ void Builder::Bed(const Polyline& line, bool main) {
     at.push_back(line.Length() + 4);
   }
   for (size_t i = 0; i + 1 < sections.size(); ++i) {
-    if (skip(at[i]) || skip(at[i + 1])) continue;
+    if (skip(at[i], at[i + 1])) continue;
     auto sa = section(sections[i].first, sections[i].second);
     auto sb = section(sections[i + 1].first, sections[i + 1].second);
     // Under the ridge the bed is the same dusty grey whatever lies outside.
@@ -909,18 +923,21 @@ Layout PlanLayout(const SceneryPlan& plan) {
     l.stationEnd = std::max(0.0f, L - 8);
     l.stationStart = std::max(0.0f, l.stationEnd - kPlatformLength);
   }
-  std::vector<float> spurStarts;
+  // Where each side track (a dead end, a computer train's track) runs beside the line: a river
+  // or a ridge there would cross it with no bridge or tunnel of its own.
+  std::vector<std::pair<float, float>> spurSpans;
   for (const auto& sp : plan.spurs)
     if (!sp.points.empty()) {
-      float along = 0;
-      line.GroundDistance(sp.points.front(), &along);
-      spurStarts.push_back(along);
+      float from = 0, to = 0;
+      line.GroundDistance(sp.points.front(), &from);
+      line.GroundDistance(sp.points.back(), &to);
+      spurSpans.push_back({std::min(from, to), std::max(from, to)});
     }
-  // A stretch is free when it keeps clear of the start, the station and the junctions.
+  // A stretch is free when it keeps clear of the start, the station and the side tracks.
   auto free = [&](float a, float b) {
     if (a < 120 || b > l.stationStart - 60) return false;
-    for (float s : spurStarts)
-      if (s > a - 60 && s < b + 60) return false;
+    for (auto [s0, s1] : spurSpans)
+      if (s1 > a - 60 && s0 < b + 60) return false;
     return true;
   };
   auto turn = [&](float a, float b) {

@@ -46,6 +46,7 @@
 #include "game/level/AttachCarriage.h"
 #include "game/level/ConnecterHandler.h"
 #include "game/level/CrashPoint.h"
+#include "game/level/HelpPoint.h"
 #include "game/level/JunctionLever.h"
 #include "game/level/TriggerController.h"
 #include "game/world/AITrainActivator.h"
@@ -60,6 +61,8 @@
 #include "game/level/SpeedControl.h"
 #include "game/level/SpeedLimitZoneArea.h"
 #include "game/level/TurnerHandler.h"
+#include "game/world/CreateZombieAround.h"
+#include "game/world/zombie.h"
 #include "game/state/GameData.h"
 #include "packages/track/Cart.h"
 #include "packages/track/TrackPiece.h"
@@ -325,7 +328,8 @@ class LevelScenery : public Component {
  public:
   int level = 0;
   std::vector<Ref<track::TrackPiece>> mainLine;
-  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;  // dead ends off the junctions
+  // Dead ends off the junctions and the computer trains' tracks.
+  std::vector<std::vector<Ref<track::TrackPiece>>> spurs;
   void Awake() override;
 };
 
@@ -338,6 +342,27 @@ void LevelScenery::Awake() {
   if (!known && !def.setting.empty())
     Log(fmt::format("LEVELS: [{}] no setting \"{}\"; using \"{}\"", LevelFilePath(level), def.setting, setting.name));
   scenery::SceneryPlan plan{level, &setting, scenery::Polyline::Through(line.points), {}, -1, -1, def.name};
+  // Dead ends and the computer trains' own tracks are bedded and kept clear of trees and houses
+  // like the line itself.
+  for (const auto& sp : spurs) {
+    LaidLine laid = LaidLine::From(sp);
+    if (laid.points.size() >= 2) plan.spurs.push_back(scenery::Polyline::Through(laid.points));
+  }
+  // The station stands along the destination's zone, found on the laid line by where the zone
+  // begins and ends, so it is right whatever the lead-in and the pieces' measuring add up to.
+  for (const MarkerDef& mk : def.markers) {
+    if (mk.type != "destination") continue;
+    for (const PieceDef& p : def.pieces) {
+      if (p.id != mk.piece) continue;
+      float from = 0, to = 0;
+      plan.line.GroundDistance(mk.position, &from);
+      plan.line.GroundDistance(PointAlong(p, mk.at + mk.length), &to);
+      if (to > from) {
+        plan.stationStart = from;
+        plan.stationEnd = to;
+      }
+    }
+  }
   scenery::ApplySetting(setting);
   if (Renderer::Find())
     scenery::BuildScenery(gameObject, plan);
@@ -351,6 +376,39 @@ void LevelScenery::Awake() {
   auto* earth = floor->AddComponent<BoxCollider>();
   earth->center = {0, -0.5f, 0};
   earth->size = {6000, 1, 6000};
+}
+
+// A help point's scene event: the player's train running into its volume (a computer train
+// runs through), as a train that overran the station would.
+class HelpPointReach : public Component {
+  LR_COMPONENT(HelpPointReach)
+ public:
+  void OnTriggerEnter(Collider* other) override {
+    if (!other || !other->gameObject) return;
+    auto* cart = other->gameObject->GetComponent<track::Cart>();
+    if (!cart || cart->isAI) return;
+    if (auto* help = gameObject->GetComponent<game::HelpPoint>()) help->SendMessageToHelp();
+  }
+};
+
+// The played level's ghost density on the spawner that rides with the train, and the cost of a
+// hit on the controller.
+void TuneGhostsForLevel(Scene& s, game::GameManager* gm) {
+  if (!gm) return;
+  const SpawnTuning& g = Line(gm->PlayedLevel()).ghosts;
+  gm->reduceHealthBy = g.reduceHealthBy;
+  Object* o = s.FindByPath("Train/Ghosts/zombieSpawner");
+  auto* sp = o ? o->GetComponent<game::CreateZombieAround>() : nullptr;
+  if (!sp) return;
+  sp->timeToSpawnEachGhost = g.period;
+  sp->distanceFromMeMin = g.min;
+  sp->distanceFromMeMax = g.max;
+  for (auto& t : sp->ghostTemplates)
+    if (Object* ghost = t.Get())
+      if (auto* z = ghost->GetComponent<game::zombie>()) {
+        z->smellDistance = g.smellDistance;
+        z->exciteDistance = g.exciteDistance;
+      }
 }
 
 // ---- building the scene ----
@@ -805,6 +863,8 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       box->SetEnabled(false);
       targets[mk.id] = o;
       BuildAITrain(s, o, mk, m, trackRoot);
+      if (Object* own = trackRoot->Find(mk.id + "-track"))
+        if (auto* piece = own->GetComponent<track::TrackPiece>()) spurs.push_back({Ref<track::TrackPiece>(piece)});
     } else if (mk.type == "trigger") {
       auto* tc = o->AddComponent<game::TriggerController>();
       tc->typeOfTrigger = mk.kind;
@@ -813,6 +873,9 @@ game::LevelObj BuildLevel(Scene& s, Object* levels, int n, const SharedMeshes& m
       box->center = {0, 2, mk.length / 2};
       box->size = {5, 5, mk.length};
       spurs.push_back(BuildJunction(s, o, on, mk, m, trackRoot));
+    } else if (mk.type == "helpPoint") {
+      o->AddComponent<game::HelpPoint>()->helpMsg = mk.text;
+      o->AddComponent<HelpPointReach>();
     } else if (mk.type == "destination") {
       o->AddComponent<game::DestinationHandler>();
       box->center = {0, 2, mk.length / 2};
@@ -1265,6 +1328,7 @@ void BuildInGame(Scene& s) {
   AddGuideToInGame(s);
   // The ghost spawner rides with the train; closing the carriage panel starts it by message.
   attach->zombieSpawner = s.FindByPath("Train/Ghosts/zombieSpawner");
+  TuneGhostsForLevel(s, gm);
 }
 
 void BuildCrashSource(Object& o) {

@@ -41,6 +41,10 @@ float SpeedControl::WheelSpeed(float value, float maxValue) {
   return r;
 }
 
+float SpeedControl::LocomotivePace(int kmhPerStep) {
+  return kmhPerStep > 0 ? static_cast<float>(kmhPerStep) / kFirstLocomotiveKmhPerStep : 1.0f;
+}
+
 void SpeedControl::Awake() {
   instance = this;
   // One scene serves every level: carts start wherever the current level's line starts.
@@ -109,6 +113,7 @@ void SpeedControl::Apply(Course& course, float v) {
   if (line.empty()) return;
 
   if (cart) {
+    cart->speedScale = LocomotivePace(GameManager::instance ? GameManager::instance->maxSliderValue : 0);
     track::TrackPiece* on = cart->CurrentTrack();
     if (std::find(line.begin(), line.end(), on) == line.end()) {
       cart->SetCurrentTrack(line.front());

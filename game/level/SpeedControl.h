@@ -51,6 +51,14 @@ class SpeedControl : public engine::Component {
   // The wheels' playback speed for a throttle value: slow values still turn visibly.
   static float WheelSpeed(float value, float maxValue);
 
+  // The throttle shows km/h per step by locomotive (140 km/h gives 7), while the line's target
+  // speed is the bare throttle value. The player's cart is geared by that ratio to the first
+  // locomotive, so a posted limit read off the display means the same real speed whatever the
+  // locomotive, and a faster locomotive at the same step is faster. Levels are timed for the
+  // first locomotive; without this a faster one could not keep to the signs and finish in time.
+  static constexpr float kFirstLocomotiveKmhPerStep = 7;
+  static float LocomotivePace(int kmhPerStep);
+
   LR_METHODS(LR_METHOD(UpdateTrackSpeed))
 
  private:

@@ -104,10 +104,12 @@ void Cart::DriveSpeed(float dt) {
   TrackPiece* t = track_.Get();
   Rigidbody* rb = Body();
   float mass = rb ? std::max(rb->mass, 1e-3f) : 1.0f;
-  if (speed_ < t->acceleration.targetSpeed) {
-    speed_ = std::min(t->acceleration.targetSpeed, speed_ + t->acceleration.force / mass * dt);
-  } else if (speed_ > t->brakes.targetSpeed) {
-    speed_ = std::max(t->brakes.targetSpeed, speed_ - t->brakes.force / mass * dt);
+  const float up = t->acceleration.targetSpeed * speedScale;
+  const float down = t->brakes.targetSpeed * speedScale;
+  if (speed_ < up) {
+    speed_ = std::min(up, speed_ + t->acceleration.force / mass * dt);
+  } else if (speed_ > down) {
+    speed_ = std::max(down, speed_ - t->brakes.force / mass * dt);
   }
 }
 

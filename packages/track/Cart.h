@@ -36,6 +36,9 @@ class Cart : public engine::Component {
   float spacing = 4.0f;           // metres of line between this cart and its leader
   float clearingDistance = 2.0f;  // metres past an open end before the cart leaves the line
   bool waitForRelease = false;
+  // Metres per second this cart runs for each unit of a piece's target speed (1: the target is
+  // m/s). Lets one line's target speeds move carts of different gearing at their own pace.
+  float speedScale = 1.0f;
 
   TrackPiece* CurrentTrack() const { return track_.Get(); }
   // Puts the cart on a piece at a distance from its start (0 by default), moves its object

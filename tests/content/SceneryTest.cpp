@@ -156,6 +156,24 @@ TEST(LayoutTest, StationRiverAndTunnelKeepApart) {
   }
 }
 
+// A computer train's track runs beside the line for hundreds of metres: the river and the
+// ridge keep clear of all of it, not only of where it begins.
+TEST(LayoutTest, RiverAndTunnelKeepClearOfASideTrack) {
+  SceneryPlan plan;
+  plan.level = 3;
+  plan.line = Polyline::Through({{0, 0, 0}, {0, 0, 1500}});
+  Layout alone = PlanLayout(plan);
+  plan.spurs.push_back(Polyline::Through({{-14, 0, 550}, {-14, 0, 900}}));
+  Layout l = PlanLayout(plan);
+  auto clear = [](float a, float b) { return b < 550 || a > 900; };
+  // Without the side track both would have stood beside it.
+  ASSERT_GE(alone.bridgeAt, 0);
+  EXPECT_FALSE(clear(alone.bridgeAt - alone.bridgeHalf, alone.bridgeAt + alone.bridgeHalf));
+  ASSERT_GE(l.bridgeAt, 0);
+  EXPECT_TRUE(clear(l.bridgeAt - l.bridgeHalf, l.bridgeAt + l.bridgeHalf)) << l.bridgeAt;
+  if (l.tunnelStart >= 0) EXPECT_TRUE(clear(l.tunnelStart, l.tunnelEnd)) << l.tunnelStart;
+}
+
 struct LevelSceneryTest : ::testing::TestWithParam<int> {};
 
 // Level 3 bends both ways and has a spline; level 0 has long gentle arcs; level 5 is desert.
@@ -192,13 +210,17 @@ TEST_P(LevelSceneryTest, BedIsOneStripAndTheGroundMeetsIt) {
     float h = 0;
     Vec3 c = plan.line.At(s, &h);
     Vec3 r = RightOf(h);
+    // The ballast's top is there, at its height, under both rails and between them, right up
+    // to the bridge's deck.
+    bool onDeck = layout.bridgeAt >= 0 && std::fabs(s - layout.bridgeAt) < layout.bridgeHalf + 0.5f;
+    if (!onDeck)
+      for (float x : {-1.5f, 0.0f, 1.5f}) {
+        Vec3 p = c + r * x;
+        float top = TopAt(*bed, p.x, p.z);
+        if (std::isnan(top) || std::fabs(top - (c.y - kBedTopDrop)) > 0.03f) ++gaps;
+      }
+    // The banks are carved down to the river, so the ground is judged away from them.
     if (nearBridge(s)) continue;
-    // The ballast's top is there, at its height, under both rails and between them.
-    for (float x : {-1.5f, 0.0f, 1.5f}) {
-      Vec3 p = c + r * x;
-      float top = TopAt(*bed, p.x, p.z);
-      if (std::isnan(top) || std::fabs(top - (c.y - kBedTopDrop)) > 0.03f) ++gaps;
-    }
     // The ground is below the ballast across its top, and above the foot of its slopes.
     for (float x : {-kBedHalfTop, 0.0f, kBedHalfTop})
       if (terrain.HeightAt((c + r * x).x, (c + r * x).z) > c.y - kBedTopDrop - 0.1f) ++grassThrough;

@@ -70,4 +70,31 @@ TEST_F(TrainFeelTest, BrakingToZeroStopsTheTrainWithinMoments) {
   EXPECT_EQ(Train()->Speed(), 0);
 }
 
+// The display shows km/h per step by locomotive; the train's real speed for a reading is the
+// same whichever locomotive pulls it, so a posted limit and a level's countdown mean the same
+// for all of them. A store with no top speed shows 0 km/h and runs at the first one's pace.
+TEST_F(TrainFeelTest, EveryLocomotiveRunsAtTheSpeedItsDisplayShows) {
+  struct Case {
+    int topSpeed;  // km/h; a twentieth of it is the km/h per throttle step
+    float throttle;
+    const char* shown;
+    float metresPerSecond;
+  };
+  for (Case c : {Case{140, 8, "56", 8}, Case{280, 4, "56", 8}, Case{200, 8, "80", 80 / 7.0f},
+                 Case{6, 8, "0", 8}}) {
+    SCOPED_TRACE(c.topSpeed);
+    TearDown();
+    SetUp();
+    GameData::SetLevel(2);
+    GameData::SetCurrentTrainNo(1);
+    GameData::SetTrainSpeed(1, c.topSpeed);
+    ASSERT_TRUE(LoadScene("InGame", content::RegisterInGame));
+    Run(1);
+    Throttle()->SetValue(c.throttle);
+    Run(8);
+    EXPECT_EQ(At("Canvas/HUD/speedText")->GetComponent<Text>()->text, c.shown);
+    EXPECT_NEAR(Train()->Speed(), c.metresPerSecond, 0.01f);
+  }
+}
+
 }  // namespace

@@ -248,3 +248,40 @@ TEST_F(InGameE2ETest, PauseThenHomeLeavesThroughTheLoadingPage) {
 }
 
 }  // namespace
+
+// Drawn (offscreen), a level's scenery beds the junction's dead end and the computer train's
+// track like the line, and stands its station along the destination zone, not at the line's end.
+TEST_F(InGameE2ETest, DrawnLevelsBedTheirSideTracksAndPutTheStationAtTheDestination) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("SDL_", 0) != 0) env.emplace_back(*e);
+  env.emplace_back("SDL_VIDEODRIVER=offscreen");
+  env.emplace_back("SDL_AUDIODRIVER=dummy");
+  struct Case {
+    int level;
+    float zoneLength;
+  };
+  for (Case c : {Case{5, 60}, Case{6, 60}}) {
+    SCOPED_TRACE(c.level);
+    char root[16];
+    std::snprintf(root, sizeof root, "Levels/Level%02d", c.level);
+    RunResult r = RunProgram({LR_BIN_DIR "/lanternrail", "--scene", "InGame", "--data-dir",
+                              (dir / ("data" + std::to_string(c.level))).string(), "--set-int",
+                              "Level=" + std::to_string(c.level), "--frames", "2", "--probe",
+                              std::string(root) + "/SpurBed", "--dump", "-"},
+                             &env);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    EXPECT_TRUE(dump["probes"][std::string(root) + "/SpurBed"]["exists"].get<bool>());
+    float from = -1, to = -1;
+    for (const auto& line : dump["log"]) {
+      std::string l = line.get<std::string>();
+      auto at = l.find(", station ");
+      if (l.rfind("SCENERY:", 0) == 0 && at != std::string::npos)
+        std::sscanf(l.c_str() + at, ", station %f-%f m", &from, &to);
+    }
+    ASSERT_GE(from, 0) << dump["log"].dump(1);
+    EXPECT_NEAR(to - from, c.zoneLength, 1.0f);
+  }
+}

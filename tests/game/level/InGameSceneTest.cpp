@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 
 #include "content/Content.h"
 #include "content/levels/LevelLoader.h"
@@ -27,6 +30,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "game/level/HelpPoint.h"
+#include "game/world/CreateZombieAround.h"
+#include "game/world/zombie.h"
 #include "game/level/ConnecterHandler.h"
 #include "game/level/CrashPoint.h"
 #include "game/level/DestinationHandler.h"
@@ -146,6 +152,46 @@ TEST_F(InGameSceneTest, LineIsLaidFromTheLevelFileAndSignsSitOnIt) {
       EXPECT_NE(o->GetComponent<game::DestinationHandler>(), nullptr);
     }
   }
+}
+
+// A level file of its own: a straight with a station halfway, a help point past it and its own
+// ghost density.
+TEST_F(InGameSceneTest, ALevelsGhostDensityAndHelpPointComeFromItsFile) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("lr-helppoint-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "level04.json") << R"({"format": 1, "level": 4,
+      "start": {"position": [0, 0, 0], "heading": 0},
+      "pieces": [{"id": "a", "type": "straight", "length": 500}],
+      "markers": [{"id": "d", "type": "destination", "piece": "a", "at": 200, "length": 60},
+                  {"id": "h", "type": "helpPoint", "piece": "a", "at": 300, "text": "Overran the station"}],
+      "ghosts": {"period": 2.5, "min": [-9, 0, 50], "max": [9, 0, 80], "smellDistance": 40,
+                 "exciteDistance": 10, "reduceHealthBy": 8}})";
+  content::SetLevelDirectory(dir.string());
+  Load(4, 140);
+  GameManager* gm = GameManager::instance.Get();
+  EXPECT_FLOAT_EQ(gm->reduceHealthBy, 8);
+  auto* spawner = At("Train/Ghosts/zombieSpawner")->GetComponent<game::CreateZombieAround>();
+  EXPECT_FLOAT_EQ(spawner->timeToSpawnEachGhost, 2.5f);
+  EXPECT_FLOAT_EQ(spawner->distanceFromMeMin.z, 50);
+  EXPECT_FLOAT_EQ(spawner->distanceFromMeMax.x, 9);
+  ASSERT_FALSE(spawner->ghostTemplates.empty());
+  auto* ghost = spawner->ghostTemplates[0]->GetComponent<game::zombie>();
+  EXPECT_FLOAT_EQ(ghost->smellDistance, 40);
+  EXPECT_FLOAT_EQ(ghost->exciteDistance, 10);
+
+  auto* help = At("Levels/Level04/Markers/h")->GetComponent<game::HelpPoint>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->helpMsg, "Overran the station");
+  // A train that runs through the station crashes at the help point, short of the buffer stop.
+  Run(0.5);
+  Throttle()->SetValue(20);
+  for (int i = 0; i < 60 * 40 && !help->isMessaged; ++i) eng->Step(1.0 / 60);
+  EXPECT_TRUE(help->isMessaged);
+  EXPECT_TRUE(gm->_trainCam);
+  EXPECT_GT(TrainCart()->DistanceOnTrack(), 280);
+  content::SetLevelDirectory("");
+  fs::remove_all(dir);
 }
 
 TEST_F(InGameSceneTest, ThrottleMovesTheTrainAndTheCountdownRuns) {

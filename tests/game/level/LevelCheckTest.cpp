@@ -80,6 +80,15 @@ TEST(LevelCheckTest, BrokenLinesAreRefusedByFileAndJsonPath) {
       {"a station on a piece that is not on the line",
        Line(kTwoStraights, R"([{"id": "d", "type": "destination", "piece": "c", "at": 20, "length": 30}])"),
        "bad.json: /markers/0/piece: no piece \"c\""},
+      {"a help point inside the station, where a train stopping late would crash",
+       Line(kTwoStraights, R"([{"id": "d", "type": "destination", "piece": "b", "at": 100, "length": 60},
+                               {"id": "h", "type": "helpPoint", "piece": "b", "at": 165}])"),
+       "bad.json: /markers/1/at: the help point stands 365.0 m along the line, but the station \"d\" runs "
+       "to 360.0 m"},
+      {"a help point ahead of the station",
+       Line(kTwoStraights, R"([{"id": "h", "type": "helpPoint", "piece": "a", "at": 50},
+                               {"id": "d", "type": "destination", "piece": "b", "at": 100, "length": 60}])"),
+       "bad.json: /markers/0/at: the help point stands 50.0 m along the line"},
       {"a crossing woken only after the train has passed it",
        Line(kTwoStraights, R"([{"id": "x", "type": "crossing", "piece": "a", "at": 50},
                                {"id": "g", "type": "trigger", "piece": "a", "at": 80, "kind": "Gate",
@@ -104,11 +113,12 @@ TEST(LevelCheckTest, SoundLinesPass) {
     std::string text;
   };
   const Case cases[] = {
-      {"a junction with the default dead end, a crossing woken ahead of it and a station at the end",
+      {"a junction with the default dead end, a crossing woken ahead of it, a station and a help point past it",
        Line(kTwoStraights, "[" + Junction("j", "a", 150, 50) + R"(,
             {"id": "g", "type": "trigger", "piece": "b", "at": 10, "kind": "Gate", "target": "x"},
             {"id": "x", "type": "crossing", "piece": "b", "at": 60},
-            {"id": "d", "type": "destination", "piece": "b", "at": 170, "length": 30}])")},
+            {"id": "d", "type": "destination", "piece": "b", "at": 150, "length": 30},
+            {"id": "h", "type": "helpPoint", "piece": "b", "at": 190, "text": "Overran the station"}])")},
       // The crash point of a dead end turning right stands clear when the line ahead bends left.
       {"a junction whose line ahead bends away from the dead end",
        Line(R"([{"id": "a", "type": "straight", "length": 200},

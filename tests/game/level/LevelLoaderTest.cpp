@@ -221,6 +221,74 @@ TEST(LevelLoaderTest, AbsurdNumbersAreRefusedByFileAndJsonPath) {
   EXPECT_TRUE(big.ok) << big.error;
 }
 
+std::string WithGhosts(const std::string& ghosts) {
+  return R"({"format": 1, "level": 4, "start": {"position": [0, 0, 0], "heading": 0},
+             "pieces": [{"id": "a", "type": "straight", "length": 10}], "ghosts": )" + ghosts + "}";
+}
+
+TEST(LevelLoaderTest, GhostTuningKeepsTheDefaultsForWhatItLeavesOut) {
+  LevelLoadResult plain = ParseLevel(Line(R"([{"id": "a", "type": "straight", "length": 10}])"), "t.json");
+  ASSERT_TRUE(plain.ok) << plain.error;
+  SpawnTuning defaults;
+  EXPECT_EQ(plain.line.ghosts.period, defaults.period);
+  EXPECT_EQ(plain.line.ghosts.reduceHealthBy, defaults.reduceHealthBy);
+
+  LevelLoadResult r = ParseLevel(
+      WithGhosts(R"({"period": 3.5, "min": [-9, 0, 60], "max": [9, 0, 95], "exciteDistance": 15,
+                     "reduceHealthBy": 7})"),
+      "t.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FLOAT_EQ(r.line.ghosts.period, 3.5f);
+  ExpectNear(r.line.ghosts.min, {-9, 0, 60});
+  ExpectNear(r.line.ghosts.max, {9, 0, 95});
+  EXPECT_FLOAT_EQ(r.line.ghosts.smellDistance, defaults.smellDistance);
+  EXPECT_FLOAT_EQ(r.line.ghosts.exciteDistance, 15);
+  EXPECT_FLOAT_EQ(r.line.ghosts.reduceHealthBy, 7);
+}
+
+TEST(LevelLoaderTest, GhostTuningThatBreaksTheSpawnerIsNamed) {
+  struct Case {
+    std::string ghosts;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([3])", "bad.json: /ghosts: must be an object"},
+      {R"({"period": 0})", "bad.json: /ghosts/period: must be from 1 to 600 seconds"},
+      {R"({"period": "often"})", "bad.json: /ghosts/period: must be a number"},
+      {R"({"min": [0, 0]})", "bad.json: /ghosts/min: must be [x, y, z]"},
+      {R"({"min": [-7, 0, 120]})", "bad.json: /ghosts/max: must not lie below \"min\""},
+      {R"({"min": [-7, 0, -40], "max": [7, 0, -10]})", "bad.json: /ghosts/max/2: must be ahead of the train"},
+      {R"({"smellDistance": 8})", "bad.json: /ghosts/exciteDistance: must not be beyond \"smellDistance\""},
+      {R"({"exciteDistance": -1})", "bad.json: /ghosts/exciteDistance: must be above 0"},
+      {R"({"reduceHealthBy": 0})", "bad.json: /ghosts/reduceHealthBy: must be above 0 and at most 100"},
+      {R"({"reduceHealthBy": 101})", "bad.json: /ghosts/reduceHealthBy: must be above 0 and at most 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ghosts);
+    LevelLoadResult r = ParseLevel(WithGhosts(c.ghosts), "bad.json");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  }
+}
+
+TEST(LevelLoaderTest, HelpPointKeepsItsNote) {
+  LevelLoadResult r = ParseLevel(
+      Line(R"([{"id": "a", "type": "straight", "length": 100}])",
+           R"([{"id": "d", "type": "destination", "piece": "a", "at": 20, "length": 40},
+               {"id": "h", "type": "helpPoint", "piece": "a", "at": 90, "text": "Overran the station"}])"),
+      "t.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.line.markers.size(), 2u);
+  EXPECT_EQ(r.line.markers[1].type, "helpPoint");
+  EXPECT_EQ(r.line.markers[1].text, "Overran the station");
+  ExpectNear(r.line.markers[1].position, {0, 0, 90});
+  LevelLoadResult bad = ParseLevel(
+      Line(R"([{"id": "a", "type": "straight", "length": 100}])",
+           R"([{"id": "h", "type": "helpPoint", "piece": "a", "at": 90, "text": 5}])"),
+      "bad.json");
+  EXPECT_EQ(bad.error, "bad.json: /markers/0/text: must be a string");
+}
+
 TEST(LevelLoaderTest, MissingFileIsNamed) {
   LevelLoadResult r = LoadLevelFile("/nonexistent/level99.json");
   EXPECT_FALSE(r.ok);
