@@ -3,13 +3,20 @@
 // line (where the train camera would ride). Each iteration is one engine frame, drawn, finished
 // on the GPU and presented. Goal on the software GL of the build machine, pinned to one core
 // (taskset -c 3): a median of at most 8 ms on the heaviest level.
-// Counters: median and 99th percentile frame time, triangles and draw calls per frame (means
-// over the points), and the triangles of the whole line for comparison.
-// LR_BENCH_SHOT=file.png writes the frame at the first point for a look.
+// Counters: median and 99th percentile frame time, the median CPU time of the process per frame
+// (steadier than wall time on a loaded machine), triangles and draw calls per frame (means over
+// the points), and the triangles of the whole line for comparison.
+// LR_BENCH_SHOT=file.png writes the frame at the first point for a look. LR_BENCH_LEVEL=N makes
+// the "heaviest" case draw level N instead of the one with the longest line.
+// BM_RenderParts splits the frame on level 2: 0 everything, 1 the world without the interface,
+// 2 the interface over the sky alone (no world meshes), 3 neither (clearing and presenting only),
+// 4 everything but the sky (a plain clear instead), 5 the sky alone over the whole view, which
+// tells fill from geometry.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,11 +27,14 @@
 #include "engine/backend/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/state/GameData.h"
 
 namespace content {
@@ -73,10 +83,21 @@ std::vector<View> ViewsAlong(const content::LevelLine& line) {
   return views;
 }
 
-void BM_RenderLevel(benchmark::State& state) {
+int ChosenLevel(int64_t arg) {
+  if (arg >= 0) return static_cast<int>(arg);
+  if (const char* env = std::getenv("LR_BENCH_LEVEL")) {
+    char* end = nullptr;
+    long n = std::strtol(env, &end, 10);
+    if (end != env && *end == 0 && n >= 0 && n <= 20) return static_cast<int>(n);
+  }
+  return HeaviestLevel();
+}
+
+enum class Parts { All, WorldOnly, InterfaceOnly, Nothing, NoSky, SkyOnly };
+
+void RenderLevel(benchmark::State& state, int level, Parts parts) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  int level = state.range(0) < 0 ? HeaviestLevel() : static_cast<int>(state.range(0));
   content::LevelLoadResult lr = content::LoadLevelFile(content::LevelFilePath(level));
   if (!lr.ok || lr.line.pieces.empty()) {
     state.SkipWithError(("level does not load: " + lr.error).c_str());
@@ -117,6 +138,24 @@ void BM_RenderLevel(benchmark::State& state) {
       cam->SetPosition(views[i % views.size()].position);
       cam->SetRotation(views[i % views.size()].rotation);
     };
+    // The driving view: a level that opens on the carriage panel is let go as a player would.
+    for (int f = 0; f < 30; ++f) eng->Step(1.0 / 60);
+    if (Object* close = eng->Find("OnCloseCarraigePanel"); close && close->ActiveInHierarchy())
+      if (EventSystem* es = eng->GetSystem<EventSystem>(); es && es->TapObject(close, nullptr))
+        for (int f = 0; f < 60; ++f) eng->Step(1.0 / 60);
+    // Then what the case leaves out.
+    if (parts == Parts::WorldOnly)
+      for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
+    if (parts == Parts::InterfaceOnly) cam->GetComponent<Camera>()->cullingMask = 0;
+    if (parts == Parts::SkyOnly) {
+      for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
+      cam->GetComponent<Camera>()->cullingMask = 0;
+    }
+    if (parts == Parts::NoSky) cam->GetComponent<Camera>()->clearFlags = CameraClear::SolidColor;
+    if (parts == Parts::Nothing) {
+      for (Canvas* c : Canvas::RootCanvases()) c->gameObject->SetActive(false);
+      for (Camera* c : Camera::AllCameras()) c->SetEnabled(false);
+    }
     // Uploads, atlases and the first visit of every point happen here, not in the timing.
     for (size_t i = 0; i < views.size() + 3; ++i) {
       place(i);
@@ -133,21 +172,32 @@ void BM_RenderLevel(benchmark::State& state) {
     for (const Ref<MeshRenderer>& r : MeshRenderer::All())
       if (r && r->mesh && r->IsActiveAndEnabled()) lineTriangles += static_cast<double>(r->mesh->TriangleCount());
 
-    std::vector<double> ms;
+    // The machine is shared: wall time counts the waits for the core as well, so the CPU time
+    // the whole process (driver threads included) spent on the frame is reported beside it.
+    auto cpuNow = [] {
+      timespec t{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    std::vector<double> ms, cpu;
     double triangles = 0, drawCalls = 0;
     size_t i = 0;
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
+      double c0 = cpuNow();
       place(i++);
       eng->Step(1.0 / 60);
       gl.Finish();
       platform->Present();
       auto t1 = std::chrono::steady_clock::now();
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      cpu.push_back(cpuNow() - c0);
       triangles += renderer->LastStats().triangles;
       drawCalls += renderer->LastDrawCalls();
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    if (!cpu.empty()) state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
     if (!ms.empty()) {
       double n = static_cast<double>(ms.size());
       state.counters["median_ms"] = ms[ms.size() / 2];
@@ -160,8 +210,14 @@ void BM_RenderLevel(benchmark::State& state) {
   }
   Prefs::SetCurrent(nullptr);
 }
-// Level 2 (the one the first figures were taken on) and the heaviest level (-1).
+
+void BM_RenderLevel(benchmark::State& state) { RenderLevel(state, ChosenLevel(state.range(0)), Parts::All); }
+// Level 2 (the one the first figures were taken on) and the heaviest level (-1), both as driven:
+// the carriage panel a level may open on is closed first.
 BENCHMARK(BM_RenderLevel)->Arg(2)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_RenderParts(benchmark::State& state) { RenderLevel(state, 2, static_cast<Parts>(state.range(0))); }
+BENCHMARK(BM_RenderParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
 
@@ -133,20 +134,26 @@ class Batches {
       // Faceted: every triangle carries its own normal, the low-poly look, lit per vertex.
       auto mesh = MeshGen::Faceted(MeshGen::Merge(parts));
       mesh->name = "props";
+      mesh->releaseAfterUpload = true;
+      mesh->uvs.clear();  // drawn plain: texture coordinates would only take room
       auto* r = engine::CreateObject("tile", props)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
       out.triangles += static_cast<int>(mesh->TriangleCount());
       ++out.renderers;
+      engine::Renderer::Preload(mesh);
     }
     if (!glow_.empty()) {
       auto mesh = MeshGen::Merge(glow_);
       mesh->name = "lights";
+      mesh->releaseAfterUpload = true;
+      mesh->uvs.clear();
       auto* r = engine::CreateObject("Lights", root)->AddComponent<engine::MeshRenderer>();
       r->mesh = mesh;
       // Lamps, lit windows and signal lenses read as lights whatever the sun does.
       r->material.unlit = true;
       out.triangles += static_cast<int>(mesh->TriangleCount());
       ++out.renderers;
+      engine::Renderer::Preload(mesh);
     }
   }
 
@@ -161,8 +168,13 @@ class Batches {
 engine::MeshRenderer* AddRenderer(Object* o, std::shared_ptr<Mesh> mesh, SceneryResult& out) {
   auto* r = o->AddComponent<engine::MeshRenderer>();
   mesh->RecalculateBounds();
+  // Scenery is only drawn (its few solid parts have colliders of their own), and drawn plain,
+  // so texture coordinates would only take room.
+  mesh->releaseAfterUpload = true;
+  mesh->uvs.clear();
   out.triangles += static_cast<int>(mesh->TriangleCount());
   ++out.renderers;
+  engine::Renderer::Preload(mesh);
   r->mesh = std::move(mesh);
   return r;
 }

@@ -22,6 +22,11 @@ class OwnedTriangleMeshShape : public btBvhTriangleMeshShape {
 btCollisionShape* MeshCollider::CreateShape(Vec3 scale, bool dynamicBody) const {
   if (!sharedMesh || sharedMesh->TriangleCount() == 0) return nullptr;
   const Mesh& m = *sharedMesh;
+  if (m.Released()) {
+    // Its arrays went to the renderer; an empty hull would be a shape with no points.
+    Log("PHYSICS: [" + m.name + "] mesh collider's mesh was let go after drawing; no shape");
+    return nullptr;
+  }
   if (convex || dynamicBody) {
     auto* hull = new btConvexHullShape();
     for (const Vec3& p : m.positions) hull->addPoint(bt::ToBt(p * scale), false);

@@ -217,6 +217,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   // per moved body as it moves: the same pairs by the same point of the step, found for less
   // when many bodies move at once.
   broadphase.m_deferedcollide = true;
+  // By default the tree of objects at rest re-inserts one per cent of its leaves every step to
+  // keep itself balanced, a cost that grows with the line; they were inserted once and stay, so
+  // one leaf a step is enough.
+  broadphase.m_fupdates = 0;
 }
 
 PhysicsWorld::Impl::~Impl() = default;
@@ -312,6 +316,8 @@ void PhysicsWorld::Impl::CreateStandalone(Collider* c) {
   o->setCollisionFlags(flags);
   o->setFriction(c->friction);
   o->setRestitution(c->bounciness);
+  b.friction = c->friction;
+  b.bounciness = c->bounciness;
   btTransform t = ColliderWorldTransform(c);
   o->setWorldTransform(t);
   o->setInterpolationWorldTransform(t);
@@ -621,8 +627,12 @@ void PhysicsWorld::Impl::SyncMotion() {
   for (Collider* c : colliders) {
     auto& b = *c->binding_;
     if (!b.object) continue;
-    b.object->setFriction(c->friction);
-    b.object->setRestitution(c->bounciness);
+    if (c->friction != b.friction || c->bounciness != b.bounciness) {
+      b.object->setFriction(c->friction);
+      b.object->setRestitution(c->bounciness);
+      b.friction = c->friction;
+      b.bounciness = c->bounciness;
+    }
     // Only colliders whose transform chain changed since they were placed are looked at.
     Object* o = c->gameObject;
     // A collider with no body above it cannot have been moved by the bodies' moves just made, so

@@ -172,10 +172,12 @@ const FontAtlas& Font::Atlas(int pixelSize) {
 
 std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
   const stbtt_fontinfo& info = impl_->info;
-  // Small sizes get horizontal (and vertical) oversampling: the glyphs then stay sharp when the
-  // quads land between pixels or are scaled a little to a size between buckets.
-  unsigned hOver = bucket <= 48 ? 2 : 1;
-  unsigned vOver = bucket <= 24 ? 2 : 1;
+  // Small sizes get horizontal (and, the smallest, vertical) oversampling: the glyphs then stay sharp when the
+  // quads land between pixels or are scaled a little to a size between buckets. From 32 px a
+  // glyph's stems are several pixels wide and a half-pixel shift does not blur them, so those
+  // sizes keep a plain atlas, half the memory of an oversampled one.
+  unsigned hOver = bucket < 32 ? 2 : 1;
+  unsigned vOver = bucket <= 16 ? 2 : 1;
   const int padding = 2;
 
   std::vector<stbtt_packedchar> ascii(95), latin1(96), extra(std::size(kExtraCodepoints));

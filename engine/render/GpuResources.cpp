@@ -12,14 +12,24 @@ namespace engine {
 
 namespace {
 
-// Interleaved so one buffer and one stride feed all four attributes.
+// Interleaved so one buffer and one stride feed all four attributes. The normal is packed in
+// ten bits a component (GLES 3.0 and GL 3.3 both read it as a normalised vector): the driver
+// keeps a copy of every vertex of a level, and 28 bytes instead of 36 is a fifth less of it.
 struct PackedVertex {
   float px, py, pz;
-  float nx, ny, nz;
+  uint32_t normal;
   float u, v;
   uint8_t r, g, b, a;
 };
-static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(PackedVertex) == 28);
+
+uint32_t PackNormal(Vec3 n) {
+  auto bits = [](float f) {
+    f = f < -1 ? -1 : (f > 1 ? 1 : f);
+    return static_cast<uint32_t>(static_cast<int32_t>(std::lround(f * 511.0f))) & 0x3ffu;
+  };
+  return bits(n.x) | (bits(n.y) << 10) | (bits(n.z) << 20);
+}
 
 uint8_t ToByte(float f) {
   f = f < 0 ? 0 : (f > 1 ? 1 : f);
@@ -35,23 +45,37 @@ bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
 
 // Cuts a long mesh into cells of `cell` metres by where each triangle's centre lies; the indices
 // come back reordered so every chunk is one contiguous run, triangles in their old order inside
-// it. A mesh that fits in two cells along every axis stays whole (no chunks).
-std::vector<GpuMeshChunk> Chunk(const Mesh& m, float cell, std::vector<uint32_t>& indices) {
+// it. A mesh that fits in two cells along every axis stays whole (no chunks). The grid is
+// anchored at the mesh's origin, so two meshes in one space cut with one cell size share cells;
+// `forced` (a far stand-in following its near mesh) fixes the cell size and whether to cut.
+std::vector<GpuMeshChunk> Chunk(const Mesh& m, float cell, std::vector<uint32_t>& indices, float& usedCell,
+                                const GpuMesh* forced) {
   std::vector<GpuMeshChunk> chunks;
+  usedCell = 0;
   size_t tris = m.indices.size() / 3;
-  if (tris < 64) return chunks;
-  Vec3 lo = m.positions[m.indices[0]], hi = lo;
-  for (size_t i = 0; i < tris * 3; ++i) {
-    Vec3 p = m.positions[m.indices[i]];
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  if (forced) {
+    if (forced->chunkCell <= 0) return chunks;
+    cell = forced->chunkCell;
+  } else {
+    if (tris < 64) return chunks;
+    Vec3 lo = m.positions[m.indices[0]], hi = lo;
+    for (size_t i = 0; i < tris * 3; ++i) {
+      Vec3 p = m.positions[m.indices[i]];
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    Vec3 ext = hi - lo;
+    float reach = std::max({ext.x, ext.y, ext.z});
+    if (reach <= 2 * cell) return chunks;
+    // Very large meshes (the ground) get larger cells, so no mesh has more than a few hundred.
+    cell = std::max(cell, reach / 24);
   }
-  Vec3 ext = hi - lo;
-  float reach = std::max({ext.x, ext.y, ext.z});
-  if (reach <= 2 * cell) return chunks;
-  // Very large meshes (the ground) get larger cells, so no mesh has more than a few hundred.
-  cell = std::max(cell, reach / 24);
-  auto cellOf = [&](float v, float base) { return static_cast<int64_t>(std::floor((v - base) / cell)); };
+  if (tris == 0) return chunks;
+  usedCell = cell;
+  auto cellOf = [&](float v) {
+    int64_t c = static_cast<int64_t>(std::floor(v / cell)) + (int64_t{1} << 19);
+    return std::clamp<int64_t>(c, 0, (int64_t{1} << 20) - 1);
+  };
   struct Keyed {
     int64_t key;
     uint32_t tri;
@@ -60,8 +84,7 @@ std::vector<GpuMeshChunk> Chunk(const Mesh& m, float cell, std::vector<uint32_t>
   for (size_t t = 0; t < tris; ++t) {
     Vec3 c = (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) *
              (1.0f / 3.0f);
-    int64_t x = cellOf(c.x, lo.x), y = cellOf(c.y, lo.y), z = cellOf(c.z, lo.z);
-    order[t] = {(x << 40) | (y << 20) | z, static_cast<uint32_t>(t)};
+    order[t] = {(cellOf(c.x) << 40) | (cellOf(c.y) << 20) | cellOf(c.z), static_cast<uint32_t>(t)};
   }
   std::stable_sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
   indices.clear();
@@ -72,6 +95,7 @@ std::vector<GpuMeshChunk> Chunk(const Mesh& m, float cell, std::vector<uint32_t>
       ch.firstIndex = static_cast<GLsizei>(indices.size());
       ch.boundsMin = {INFINITY, INFINITY, INFINITY};
       ch.boundsMax = {-INFINITY, -INFINITY, -INFINITY};
+      ch.cell = order[i].key;
       chunks.push_back(ch);
     }
     GpuMeshChunk& ch = chunks.back();
@@ -97,10 +121,12 @@ const GpuMesh* GpuResources::Get(const std::shared_ptr<Mesh>& mesh) {
   MeshEntry& e = it->second;
   if (!inserted && !SameOwner(e.source, mesh)) e.uploaded = false;  // a new mesh, recycled address
   e.source = mesh;
-  if (!e.uploaded || e.gpu.version != mesh->version) {
+  if ((!e.uploaded || e.gpu.version != mesh->version) && !mesh->Released()) {
     Upload(*mesh, e.gpu);
     e.uploaded = true;
+    if (mesh->releaseAfterUpload && e.gpu.valid) mesh->ReleaseArrays();
   }
+  if (e.gpu.valid) UploadFar(mesh, e.gpu);
   return e.gpu.valid ? &e.gpu : nullptr;
 }
 
@@ -122,7 +148,34 @@ GLuint GpuResources::Get(const std::shared_ptr<Texture2D>& texture) {
   return e.gpu.id;
 }
 
-void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
+void GpuResources::UploadFar(const std::shared_ptr<Mesh>& near, GpuMesh& g) {
+  const std::shared_ptr<Mesh>& far = near->farMesh;
+  if (!far || near->farDistance <= 0) {
+    if (g.far) Free(*g.far);
+    g.far.reset();
+    g.farChunkOf.clear();
+    return;
+  }
+  bool same = g.far && SameOwner(g.farSource, far) && g.farSourceVersion == far->version && g.farBuiltFor == g.version;
+  if (same || far->Released()) return;
+  if (!g.far) g.far = std::make_unique<GpuMesh>();
+  Upload(*far, *g.far, &g);
+  g.farSource = far;
+  g.farSourceVersion = far->version;
+  g.farBuiltFor = g.version;
+  g.farChunkOf.assign(g.chunks.size(), -1);
+  if (g.far->valid) {
+    size_t k = 0;
+    // Both chunk lists are sorted by cell.
+    for (size_t i = 0; i < g.chunks.size(); ++i) {
+      while (k < g.far->chunks.size() && g.far->chunks[k].cell < g.chunks[i].cell) ++k;
+      if (k < g.far->chunks.size() && g.far->chunks[k].cell == g.chunks[i].cell) g.farChunkOf[i] = static_cast<int>(k);
+    }
+    if (far->releaseAfterUpload) far->ReleaseArrays();
+  }
+}
+
+void GpuResources::Upload(const Mesh& m, GpuMesh& g, const GpuMesh* grid) {
   ++uploads_;
   g.version = m.version;
   g.valid = false;
@@ -137,16 +190,16 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
   bool normals = m.normals.size() == n;
   bool uvs = m.uvs.size() == n;
   bool colors = m.colors.size() == n;
-  std::vector<PackedVertex> v(n);
+  // Without texture coordinates (most of the world: plain coloured, lit surfaces) a vertex is
+  // 20 bytes; the shader then reads (0, 0) for them.
+  const size_t stride = uvs ? sizeof(PackedVertex) : sizeof(PackedVertex) - 8;
+  std::vector<uint8_t> v(n * stride);
   for (size_t i = 0; i < n; ++i) {
-    PackedVertex& p = v[i];
+    PackedVertex p;
     p.px = m.positions[i].x;
     p.py = m.positions[i].y;
     p.pz = m.positions[i].z;
-    Vec3 nn = normals ? m.normals[i] : Vec3{};
-    p.nx = nn.x;
-    p.ny = nn.y;
-    p.nz = nn.z;
+    p.normal = PackNormal(normals ? m.normals[i] : Vec3{});
     Vec2 uv = uvs ? m.uvs[i] : Vec2{};
     p.u = uv.x;
     p.v = uv.y;
@@ -155,6 +208,14 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
     p.g = ToByte(c.g);
     p.b = ToByte(c.b);
     p.a = ToByte(c.a);
+    uint8_t* out = v.data() + i * stride;
+    std::memcpy(out, &p, 16);  // position and normal
+    if (uvs) {
+      std::memcpy(out + 16, &p.u, 8);
+      std::memcpy(out + 24, &p.r, 4);
+    } else {
+      std::memcpy(out + 16, &p.r, 4);
+    }
   }
   if (!g.vao) {
     gl.GenVertexArrays(1, &g.vao);
@@ -163,23 +224,37 @@ void GpuResources::Upload(const Mesh& m, GpuMesh& g) {
   }
   gl.BindVertexArray(g.vao);
   gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(PackedVertex)), v.data(),
-                GL_STATIC_DRAW);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size()), v.data(), GL_STATIC_DRAW);
   std::vector<uint32_t> reordered;
-  g.chunks = Chunk(m, kChunkSize, reordered);
+  g.chunks = Chunk(m, kChunkSize, reordered, g.chunkCell, grid);
   const std::vector<uint32_t>& idx = g.chunks.empty() ? m.indices : reordered;
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
-                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(PackedVertex);
+  // Most meshes have fewer than 65,536 vertices and take half the index memory.
+  if (n <= 0xffff) {
+    std::vector<uint16_t> narrow(idx.begin(), idx.end());
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * 2), narrow.data(),
+                  GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+    g.indexSize = 2;
+  } else {
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                  GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_INT;
+    g.indexSize = 4;
+  }
+  const GLsizei gs = static_cast<GLsizei>(stride);
   gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(0));
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, gs, reinterpret_cast<const void*>(0));
   gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(12));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 2, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(24));
+  gl.VertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, 1, gs, reinterpret_cast<const void*>(12));
+  if (uvs) {
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, 0, gs, reinterpret_cast<const void*>(16));
+  } else {
+    gl.DisableVertexAttribArray(2);  // a VAO reused for a mesh that lost its coordinates
+  }
   gl.EnableVertexAttribArray(3);
-  gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, 1, stride, reinterpret_cast<const void*>(32));
+  gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, 1, gs, reinterpret_cast<const void*>(uvs ? 24 : 16));
   gl.BindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(m.indices.size() / 3 * 3);
   g.hasNormals = normals;
@@ -254,6 +329,7 @@ void GpuResources::Upload(const Texture2D& t, GpuTexture& g) {
 }
 
 void GpuResources::Free(GpuMesh& g) {
+  if (g.far) Free(*g.far);
   if (GlLoaded()) {
     if (g.vao) gl.DeleteVertexArrays(1, &g.vao);
     if (g.vbo) gl.DeleteBuffers(1, &g.vbo);

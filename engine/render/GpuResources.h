@@ -19,16 +19,27 @@ namespace engine {
 struct GpuMeshChunk {
   Vec3 boundsMin, boundsMax;
   GLsizei firstIndex = 0, indexCount = 0;
+  int64_t cell = 0;  // which cell of the grid (the same cell of a far stand-in has the same key)
 };
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  GLenum indexType = GL_UNSIGNED_INT;  // 16-bit where the vertices allow
+  int indexSize = 4;                   // bytes per index
   // Empty for a mesh drawn whole; otherwise the chunks cover every triangle once.
   std::vector<GpuMeshChunk> chunks;
   uint64_t version = 0;
   bool hasNormals = true;
   bool valid = false;  // false for a mesh that cannot be drawn (empty, bad indices)
+  float chunkCell = 0;  // the grid's cell size (0: drawn whole)
+
+  // The far stand-in (Mesh::farMesh), cut on this mesh's grid; farChunkOf[i] is the far chunk
+  // for chunk i, or -1 where the stand-in has nothing there. Null without a valid stand-in.
+  std::unique_ptr<GpuMesh> far;
+  std::vector<int> farChunkOf;
+  uint64_t farSourceVersion = 0, farBuiltFor = 0;  // the versions the stand-in was built from
+  std::weak_ptr<Mesh> farSource;
 };
 
 struct GpuTexture {
@@ -73,7 +84,9 @@ class GpuResources {
     GpuTexture gpu;
     bool uploaded = false;
   };
-  void Upload(const Mesh& m, GpuMesh& g);
+  // `grid` forces the chunking of a far stand-in onto its near mesh's grid.
+  void Upload(const Mesh& m, GpuMesh& g, const GpuMesh* grid = nullptr);
+  void UploadFar(const std::shared_ptr<Mesh>& near, GpuMesh& g);
   void Upload(const Texture2D& t, GpuTexture& g);
   static void Free(GpuMesh& g);
   static void Free(GpuTexture& g);

@@ -3,6 +3,7 @@
 namespace engine {
 
 void Mesh::RecalculateBounds() {
+  if (Released()) return;  // the bounds of what was uploaded still hold
   if (positions.empty()) {
     boundsMin = boundsMax = Vec3{};
     return;
@@ -14,6 +15,15 @@ void Mesh::RecalculateBounds() {
     boundsMax = {std::max(boundsMax.x, p.x), std::max(boundsMax.y, p.y),
                  std::max(boundsMax.z, p.z)};
   }
+}
+
+void Mesh::ReleaseArrays() {
+  released_ = {version, positions.size(), indices.size() / 3};
+  std::vector<Vec3>().swap(positions);
+  std::vector<Vec3>().swap(normals);
+  std::vector<Vec2>().swap(uvs);
+  std::vector<Color>().swap(colors);
+  std::vector<uint32_t>().swap(indices);
 }
 
 void Mesh::RecalculateNormals() {

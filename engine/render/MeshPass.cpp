@@ -44,17 +44,25 @@ uniform vec3 uAmbGround;
 uniform vec3 uFogColor;   // the haze, already blended towards the horizon
 uniform vec3 uFogSun;     // what looking into the sun adds to it
 uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
+#if defined(TEXTURED) || defined(FRAGMENT_LIT)
 out vec2 vUv;
-out vec4 vColor;
+#endif
 #ifdef FRAGMENT_LIT
+out vec4 vColor;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vEmission;
-#else
-out vec3 vLight;   // what the surface colour is multiplied by
-out vec3 vAdd;     // highlight, rim and glow, added on top
-#endif
 out vec4 vFog;  // rgb the haze colour here, a how much of the surface shows through it
+#else
+// Lit per vertex, everything but the texture is folded into what the pixel gets: a software
+// rasteriser sets up and interpolates every output of every triangle, so four or nine floats
+// cost far less than sixteen. Untextured: the finished colour. Textured: the texel is
+// multiplied by vColor and vAdd (the highlight, glow and haze) is added.
+out vec4 vColor;
+#ifdef TEXTURED
+out vec3 vAdd;
+#endif
+#endif
 float FogVisibility(float d) {
   if (uFogParams.x < 0.5) return 1.0;
   if (uFogParams.x < 1.5) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 0.001), 0.0, 1.0);
@@ -71,23 +79,28 @@ void main() {
   // Texture scale and offset ride in the spare fourth lanes of the normal matrix and emission.
   vec2 uvScale = vec2(Fetch(i, 4).w, Fetch(i, 5).w);
   vec2 uvOffset = vec2(Fetch(i, 6).w, Fetch(i, 8).w);
+#if defined(TEXTURED) || defined(FRAGMENT_LIT)
   vUv = vec2(aUv.x * uvScale.x + uvOffset.x, 1.0 - ((1.0 - aUv.y) * uvScale.y + uvOffset.y));
-  vColor = aColor * Fetch(i, 7);
+#endif
+  vec4 color = aColor * Fetch(i, 7);
   vec3 emission = Fetch(i, 8).xyz;
   vec3 toCam = uCamPos - w.xyz;
   float dist = length(toCam);
   vec3 V = toCam / max(dist, 0.0001);
   float sa = max(dot(V, uSunDir), 0.0);  // looking towards the sun
   sa *= sa; sa *= sa; sa *= sa;
-  vFog = uFlags.z > 0.5 ? vec4(uFogColor + uFogSun * sa, FogVisibility(dist)) : vec4(0.0, 0.0, 0.0, 1.0);
+  vec4 fog = uFlags.z > 0.5 ? vec4(uFogColor + uFogSun * sa, FogVisibility(dist)) : vec4(0.0, 0.0, 0.0, 1.0);
 #ifdef FRAGMENT_LIT
+  vColor = color;
+  vFog = fog;
   vWorldPos = w.xyz;
   vNormal = normalMat * aNormal;
   vEmission = emission;
 #else
+  vec3 light, add;
   if (uFlags.x > 0.5) {
-    vLight = vec3(1.0);
-    vAdd = emission;
+    light = vec3(1.0);
+    add = emission;
   } else {
     vec3 N = normalize(normalMat * aNormal);
     if (uFlags.w > 0.5 && dot(N, V) < 0.0) N = -N;  // the side the camera sees
@@ -98,9 +111,18 @@ void main() {
     sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;  // ^32: a small, tight highlight
     float rim = 1.0 - max(dot(N, V), 0.0);
     rim *= rim; rim *= rim;
-    vLight = ambient + uSunColor * max(ndl, 0.0);
-    vAdd = uSunColor * (sp * 0.10) + uAmbSky * (rim * 0.10) + emission;
+    light = ambient + uSunColor * max(ndl, 0.0);
+    add = uSunColor * (sp * 0.10) + uAmbSky * (rim * 0.10) + emission;
   }
+  // mix(haze, surface * light + add, visibility), with the surface split from what multiplies it.
+  vec3 mul = color.rgb * light * fog.a;
+  add = add * fog.a + fog.rgb * (1.0 - fog.a);
+#ifdef TEXTURED
+  vColor = vec4(mul, color.a);
+  vAdd = add;
+#else
+  vColor = vec4(mul + add, color.a);
+#endif
 #endif
   gl_Position = uViewProj * w;
 }
@@ -110,31 +132,33 @@ void main() {
 // nothing and never discards, which keeps software rasterisers' early depth test working. Powers
 // are written as products, which software GL runs much faster than pow().
 const char* kFragment = R"(
+#ifdef FRAGMENT_LIT
 in vec2 vUv;
 in vec4 vColor;
-#ifdef FRAGMENT_LIT
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vEmission;
+in vec4 vFog;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-#else
-in vec3 vLight;
-in vec3 vAdd;
-#endif
-in vec4 vFog;
-#ifdef TEXTURED
-uniform sampler2D uTex;
-#endif
-#ifdef FRAGMENT_LIT
 uniform vec4 uFlags;      // x unlit, y flat normals, z fog, w double-sided
 uniform vec3 uCamPos;
+#else
+#ifdef TEXTURED
+in vec2 vUv;
+in vec3 vAdd;
+#endif
+in vec4 vColor;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uTex;
 #endif
 out vec4 fragColor;
 
 void main() {
+#ifdef FRAGMENT_LIT
   vec4 base = vColor;
 #ifdef TEXTURED
   base *= texture(uTex, vUv);
@@ -142,7 +166,6 @@ void main() {
 #ifdef TRANSPARENT
   if (base.a <= 0.004) discard;
 #endif
-#ifdef FRAGMENT_LIT
   vec3 toCam = uCamPos - vWorldPos;
   vec3 V = toCam / max(length(toCam), 0.0001);
   vec3 col = base.rgb;
@@ -161,10 +184,19 @@ void main() {
     col = base.rgb * (ambient + uSunColor * max(ndl, 0.0)) + uSunColor * (sp * 0.10) + uAmbSky * (rim * 0.10);
   }
   col += vEmission;
-#else
-  vec3 col = base.rgb * vLight + vAdd;
-#endif
   col = mix(vFog.rgb, col, vFog.a);
+#else
+#ifdef TEXTURED
+  vec4 texel = texture(uTex, vUv);
+  vec4 base = vec4(texel.rgb * vColor.rgb + vAdd, texel.a * vColor.a);
+#else
+  vec4 base = vColor;
+#endif
+#ifdef TRANSPARENT
+  if (base.a <= 0.004) discard;
+#endif
+  vec3 col = base.rgb;
+#endif
 #ifdef TRANSPARENT
   fragColor = vec4(col, base.a);
 #else
@@ -379,37 +411,60 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
     float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                 m[8] * (m[1] * m[6] - m[5] * m[2]);
     bool mirrored = det < 0;
+    // Past farDistance a stand-in is drawn instead, stretch by stretch on the shared grid.
+    const GpuMesh* far = gm->far && gm->far->valid ? gm->far.get() : nullptr;
+    float farSq = far ? r->mesh->farDistance * r->mesh->farDistance : INFINITY;
     if (gm->chunks.empty()) {
-      add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
+      if (far && DistanceSq(whole, camPos) >= farSq) add(r, far, tex, model, mirrored, whole, 0, far->indexCount);
+      else add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
       continue;
     }
     // A long mesh is drawn by the stretches of it in view and within its draw distance. Stretches
-    // that follow each other in the index buffer are drawn as one run.
-    bool open = false;
-    WorldBox runBox{};
-    GLsizei runFirst = 0, runCount = 0;
-    auto close = [&] {
-      if (open) add(r, gm, tex, model, mirrored, runBox, runFirst, runCount);
-      open = false;
+    // that follow each other in the index buffer are drawn as one run (one run of each mesh).
+    struct Run {
+      const GpuMesh* mesh;
+      bool open = false;
+      WorldBox box{};
+      GLsizei first = 0, count = 0;
     };
-    for (const GpuMeshChunk& ch : gm->chunks) {
+    Run runs[2] = {{gm}, {far}};
+    auto close = [&](Run& run) {
+      if (run.open) add(r, run.mesh, tex, model, mirrored, run.box, run.first, run.count);
+      run.open = false;
+    };
+    auto extend = [&](Run& run, const GpuMeshChunk& ch, const WorldBox& box) {
+      if (run.open && run.first + run.count == ch.firstIndex) {
+        run.count += ch.indexCount;
+        return;
+      }
+      close(run);
+      run.open = true;
+      run.box = box;  // the nearest end would do as well: it only orders the draws
+      run.first = ch.firstIndex;
+      run.count = ch.indexCount;
+    };
+    for (size_t c = 0; c < gm->chunks.size(); ++c) {
+      const GpuMeshChunk& ch = gm->chunks[c];
       WorldBox box = ToWorld(model, ch.boundsMin, ch.boundsMax);
-      if (!BoxVisible(planes, box) || DistanceSq(box, camPos) > reach) {
+      float d = DistanceSq(box, camPos);
+      if (!BoxVisible(planes, box) || d > reach) {
         ++stats.chunksCulled;
-        close();
+        close(runs[0]);
+        close(runs[1]);
         continue;
       }
-      if (open && runFirst + runCount == ch.firstIndex) {
-        runCount += ch.indexCount;
-        continue;
+      if (d >= farSq) {
+        close(runs[0]);
+        int k = gm->farChunkOf[c];
+        if (k >= 0) extend(runs[1], far->chunks[static_cast<size_t>(k)], box);
+        else close(runs[1]);
+      } else {
+        close(runs[1]);
+        extend(runs[0], ch, box);
       }
-      close();
-      open = true;
-      runBox = box;  // the nearest end would do as well: it only orders the draws
-      runFirst = ch.firstIndex;
-      runCount = ch.indexCount;
     }
-    close();
+    close(runs[0]);
+    close(runs[1]);
   }
 
   // Opaque: one group per mesh and settings, nearest instance first inside it; groups front to
@@ -538,8 +593,9 @@ void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, Re
     }
     gl.Uniform1i(u.base, g.first);
     gl.BindVertexArray(g.mesh->vao);
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) * 4), g.count);
+    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.mesh->indexType,
+                             reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) * g.mesh->indexSize),
+                             g.count);
     ++stats.drawCalls;
     stats.meshesDrawn += g.count;
     stats.triangles += g.indexCount / 3 * g.count;

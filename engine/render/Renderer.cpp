@@ -36,6 +36,12 @@ Renderer* Renderer::Find() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<Renderer>() : nullptr;
 }
 
+void Renderer::Preload(const std::shared_ptr<Mesh>& mesh) {
+  Renderer* r = Find();
+  if (!r || !r->ready_ || !GlLoaded() || !mesh) return;
+  r->resources_.Get(mesh);
+}
+
 std::string Renderer::DefaultHelpText() {
   // Only the controls the game answers.
   return "Up / W\tThrottle up\n"

@@ -68,6 +68,12 @@ class Renderer : public EngineSystem {
   // The renderer of the current engine, or null.
   static Renderer* Find();
 
+  // Uploads a mesh now instead of on the first frame that draws it, when the current engine has
+  // a working renderer (else nothing happens). A builder that makes many large draw-only meshes
+  // calls it as each is finished, so their arrays go one by one instead of all living until the
+  // first frame.
+  static void Preload(const std::shared_ptr<Mesh>& mesh);
+
   // The controls of the desktop build, as shown by the help overlay.
   static std::string DefaultHelpText();
 

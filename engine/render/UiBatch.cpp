@@ -63,17 +63,19 @@ bool UiBatch::Init() {
   mvpLoc_ = program_.Uniform("uMvp");
   program_.Use();
   gl.Uniform1i(program_.Uniform("uTex"), 0);
-  gl.GenVertexArrays(1, &vao_);
-  gl.GenBuffers(1, &vbo_);
-  gl.BindVertexArray(vao_);
-  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(UiVertex);
-  gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(0));
-  gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, 2, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(12));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, 1, stride, reinterpret_cast<const void*>(20));
+  gl.GenVertexArrays(2, vaos_);
+  gl.GenBuffers(2, vbos_);
+  for (int i = 0; i < 2; ++i) {
+    gl.BindVertexArray(vaos_[i]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbos_[i]);
+    const GLsizei stride = sizeof(UiVertex);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(0));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, 0, stride, reinterpret_cast<const void*>(12));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, 1, stride, reinterpret_cast<const void*>(20));
+  }
   gl.BindVertexArray(0);
 
   // Plain panels sample this; nearest filtering is the cheap path on software GL.
@@ -94,13 +96,13 @@ bool UiBatch::Init() {
 
 void UiBatch::Release() {
   if (GlLoaded()) {
-    if (vao_) gl.DeleteVertexArrays(1, &vao_);
-    if (vbo_) gl.DeleteBuffers(1, &vbo_);
+    if (vaos_[0]) gl.DeleteVertexArrays(2, vaos_);
+    if (vbos_[0]) gl.DeleteBuffers(2, vbos_);
     if (white_) gl.DeleteTextures(1, &white_);
     if (round_) gl.DeleteTextures(1, &round_);
   }
-  vao_ = vbo_ = white_ = round_ = 0;
-  capacity_ = 0;
+  vaos_[0] = vaos_[1] = vbos_[0] = vbos_[1] = white_ = round_ = 0;
+  capacities_[0] = capacities_[1] = 0;
   program_.Release();
 }
 
@@ -110,10 +112,12 @@ UiVertex UiBatch::Vertex(float x, float y, float z, float u, float v, Color c) {
 
 void UiBatch::Begin(const Mat4& mvp, bool depthTest) {
   verts_.clear();
-  written_ = 0;
+  draws_.clear();
+  matrices_.assign(1, mvp);
+  runStart_ = 0;
+  clip_ = false;
   current_ = 0;
   program_.Use();
-  gl.UniformMatrix4fv(mvpLoc_, 1, 0, mvp.m);
   gl.Enable(GL_BLEND);
   // Colour blends over; alpha accumulates coverage so a read-back frame stays opaque.
   gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -125,50 +129,81 @@ void UiBatch::Begin(const Mat4& mvp, bool depthTest) {
     gl.Disable(GL_DEPTH_TEST);
   }
   gl.DepthMask(0);
-  gl.ActiveTexture(GL_TEXTURE0);
-  gl.BindVertexArray(vao_);
-  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
 void UiBatch::End() {
   Flush();
-  SetClip(0, 0, -1, 0);
+  if (!draws_.empty()) {
+    int b = next_;
+    next_ = 1 - next_;
+    program_.Use();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindVertexArray(vaos_[b]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbos_[b]);
+    size_t bytes = verts_.size() * sizeof(UiVertex);
+    // Storage is replaced only when it must grow; otherwise the pass's vertices overwrite it
+    // (this buffer's last readers were two passes ago, already drawn).
+    if (bytes > capacities_[b]) {
+      capacities_[b] = std::max(bytes, capacities_[b] * 2);
+      gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacities_[b]), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+    int matrix = -1;
+    int clipOn = -1;
+    int clip[4] = {0, 0, 0, 0};
+    GLuint bound = ~0u;
+    for (const Draw& d : draws_) {
+      if (d.matrix != matrix) {
+        gl.UniformMatrix4fv(mvpLoc_, 1, 0, matrices_[static_cast<size_t>(d.matrix)].m);
+        matrix = d.matrix;
+      }
+      if (static_cast<int>(d.clip) != clipOn ||
+          (d.clip && !std::equal(std::begin(clip), std::end(clip), std::begin(d.clipRect)))) {
+        if (d.clip) {
+          gl.Enable(GL_SCISSOR_TEST);
+          gl.Scissor(d.clipRect[0], d.clipRect[1], d.clipRect[2], d.clipRect[3]);
+          std::copy(std::begin(d.clipRect), std::end(d.clipRect), std::begin(clip));
+        } else {
+          gl.Disable(GL_SCISSOR_TEST);
+        }
+        clipOn = d.clip;
+      }
+      if (d.texture != bound) {
+        gl.BindTexture(GL_TEXTURE_2D, d.texture);
+        bound = d.texture;
+      }
+      gl.DrawArrays(GL_TRIANGLES, d.first, d.count);
+    }
+  }
+  draws_.clear();
+  verts_.clear();
+  runStart_ = 0;
+  gl.Disable(GL_SCISSOR_TEST);
   gl.BindVertexArray(0);
   gl.DepthMask(1);
 }
 
 void UiBatch::SetMatrix(const Mat4& mvp) {
   Flush();
-  gl.UniformMatrix4fv(mvpLoc_, 1, 0, mvp.m);
+  matrices_.push_back(mvp);
 }
 
 void UiBatch::SetClip(int x, int y, int w, int h) {
   Flush();
-  if (w < 0) {
-    gl.Disable(GL_SCISSOR_TEST);
-    return;
-  }
-  gl.Enable(GL_SCISSOR_TEST);
-  gl.Scissor(x, y, std::max(0, w), std::max(0, h));
+  clip_ = w >= 0;
+  clipRect_[0] = x;
+  clipRect_[1] = y;
+  clipRect_[2] = std::max(0, w);
+  clipRect_[3] = std::max(0, h);
 }
 
 void UiBatch::Flush() {
-  if (verts_.empty()) return;
-  size_t bytes = verts_.size() * sizeof(UiVertex);
-  // One grow-only buffer for the whole pass: each flush writes after the last one, so draws
-  // already issued this pass keep their bytes. Storage is replaced only when it must grow
-  // (replacing it on every flush let a software driver keep every old copy alive).
-  if (written_ + bytes > capacity_) {
-    capacity_ = std::max(written_ + bytes, capacity_ * 2);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
-    written_ = 0;
-  }
-  gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(written_), static_cast<GLsizeiptr>(bytes), verts_.data());
-  gl.BindTexture(GL_TEXTURE_2D, current_ ? current_ : white_);
-  gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(written_ / sizeof(UiVertex)), static_cast<GLsizei>(verts_.size()));
-  written_ += bytes;
+  if (verts_.size() == runStart_) return;
+  Draw d{static_cast<GLint>(runStart_), static_cast<GLsizei>(verts_.size() - runStart_), current_ ? current_ : white_,
+         static_cast<int>(matrices_.size()) - 1, clip_, {clipRect_[0], clipRect_[1], clipRect_[2], clipRect_[3]}};
+  draws_.push_back(d);
+  runStart_ = verts_.size();
   ++drawCalls_;
-  verts_.clear();
 }
 
 void UiBatch::Triangle(GLuint texture, const UiVertex& a, const UiVertex& b, const UiVertex& c) {

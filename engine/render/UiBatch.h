@@ -45,6 +45,7 @@ class UiBatch {
   void FillRect(GLuint texture, const Rect& r, Vec2 uv0, Vec2 uv1, Color color);
   void FillRect(const Rect& r, Color color) { FillRect(white_, r, {0, 0}, {1, 1}, color); }
   void FillRoundedRect(const Rect& r, float radius, Color color);
+  // Ends the current run of triangles (the next ones start a new draw).
   void Flush();
 
   GLuint WhiteTexture() const { return white_; }
@@ -56,12 +57,31 @@ class UiBatch {
  private:
   GlProgram program_;
   GLint mvpLoc_ = -1;
-  GLuint vao_ = 0, vbo_ = 0;
+  GLuint vaos_[2] = {0, 0};
   GLuint white_ = 0, round_ = 0;
   GLuint current_ = 0;
+  // A pass records its draws and sends every vertex of it in one upload at End: writing into a
+  // buffer that queued draws still read makes a software driver finish the frame so far first,
+  // once per write.
+  struct Draw {
+    GLint first;
+    GLsizei count;
+    GLuint texture;
+    int matrix;  // index into matrices_
+    bool clip;
+    int clipRect[4];
+  };
   std::vector<UiVertex> verts_;
-  size_t capacity_ = 0;
-  size_t written_ = 0;  // bytes of the buffer used by this pass
+  std::vector<Draw> draws_;
+  std::vector<Mat4> matrices_;
+  size_t runStart_ = 0;  // first vertex not yet in a recorded draw
+  bool clip_ = false;
+  int clipRect_[4] = {0, 0, 0, 0};
+  // Two buffers taken in turn by the passes of a frame (world text, then the interface), so a
+  // pass never writes the buffer the previous pass's queued draws read.
+  GLuint vbos_[2] = {0, 0};
+  size_t capacities_[2] = {0, 0};
+  int next_ = 0;
   int drawCalls_ = 0;
 };
 

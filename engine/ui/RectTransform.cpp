@@ -57,12 +57,22 @@ void RectTransform::RefreshEvery() {
   const Scene* active = &e.ActiveScene();
   const Scene* persistent = &e.Persistent();
   uint64_t pass = ++gPass;
+  // Hidden pages (pause, results, offers) are most of a level's interface: once laid out they
+  // wait until they are shown again, when the first pass that sees them active lays them out
+  // before anything draws or hits them. Queries on a hidden rectangle still lay out its chain.
+  // A change of screen size lays out everything, hidden or not.
+  static Vec2 lastScreen{-1, -1};
+  Vec2 screen = Canvas::ScreenSize();
+  bool all_ = !(screen == lastScreen);
+  lastScreen = screen;
   // Index loop: a refresh never adds rectangles, but stay safe if one ever does.
   auto& all = Registry();
   for (size_t i = 0; i < all.size(); ++i) {
     RectTransform* rt = all[i];
-    if (!rt->gameObject || rt->gameObject->IsDestroyed()) continue;
-    const Scene* s = rt->gameObject->GetScene();
+    Object* o = rt->gameObject;
+    if (!o || o->IsDestroyed()) continue;
+    if (!all_ && rt->synced_ && !o->ActiveInHierarchy()) continue;
+    const Scene* s = o->GetScene();
     if (s == active || s == persistent) rt->RefreshOnce(pass);
   }
 }

@@ -54,10 +54,6 @@ void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color) 
     m.normals.push_back(normal);
     m.colors.push_back(color);
   }
-  m.uvs.push_back({0, 0});
-  m.uvs.push_back({1, 0});
-  m.uvs.push_back({1, 1});
-  m.uvs.push_back({0, 1});
   bool flip = Dot(Cross(b - a, c - a), normal) < 0;
   uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
   if (flip) {
@@ -67,17 +63,39 @@ void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color) 
   for (uint32_t i : idx) m.indices.push_back(base + i);
 }
 
+// No bottom face: rails and ties lie on what is under them and are only ever seen from above.
 void AddBox(Mesh& m, Vec3 lo, Vec3 hi, Color color, bool endCaps) {
   Vec3 p[8];
   for (int i = 0; i < 8; ++i) p[i] = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
   AddQuad(m, p[2], p[3], p[7], p[6], Vec3::Up(), color);          // top
-  AddQuad(m, p[0], p[1], p[5], p[4], -Vec3::Up(), color);         // bottom
   AddQuad(m, p[1], p[3], p[7], p[5], Vec3::Right(), color);       // +x
   AddQuad(m, p[0], p[2], p[6], p[4], -Vec3::Right(), color);      // -x
   if (endCaps) {
     AddQuad(m, p[4], p[5], p[7], p[6], Vec3::Forward(), color);   // +z
     AddQuad(m, p[0], p[1], p[3], p[2], -Vec3::Forward(), color);  // -z
   }
+}
+
+// The template's triangles that look up or along the line (z): from afar the faces that look
+// across it (x) or down are never more than a sliver, so the far stand-ins leave them out.
+std::shared_ptr<Mesh> FarTemplate(const Mesh& src) {
+  auto out = std::make_shared<Mesh>();
+  size_t n = src.positions.size();
+  bool hasUvs = src.uvs.size() == n, hasColors = src.colors.size() == n;
+  for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+    uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    Vec3 f = Cross(src.positions[b] - src.positions[a], src.positions[c] - src.positions[a]).Normalized();
+    if (f.y < -0.7f || std::fabs(f.x) > 0.7f) continue;
+    for (uint32_t v : {a, b, c}) {
+      out->indices.push_back(static_cast<uint32_t>(out->positions.size()));
+      out->positions.push_back(src.positions[v]);
+      out->normals.push_back(src.normals.size() == n ? src.normals[v] : f);
+      if (hasUvs) out->uvs.push_back(src.uvs[v]);
+      if (hasColors) out->colors.push_back(src.colors[v]);
+    }
+  }
+  return out;
 }
 
 void ClearMesh(Mesh& m) {
@@ -100,7 +118,8 @@ void AppendPlaced(Mesh& out, const Mesh& src, Place place) {
     auto [p, nn] = place(src.positions[i], n);
     out.positions.push_back(p);
     out.normals.push_back(nn);
-    out.uvs.push_back(hasUvs ? src.uvs[i] : Vec2{});
+    // Plain coloured templates carry no texture coordinates, and neither does what they make.
+    if (hasUvs || !out.uvs.empty()) out.uvs.push_back(hasUvs ? src.uvs[i] : Vec2{});
     out.colors.push_back(hasColors ? src.colors[i] : Color::White());
   }
   for (uint32_t idx : src.indices)
@@ -295,12 +314,20 @@ void TrackPiece::SetTieMesh(std::shared_ptr<Mesh> m) {
 
 void TrackPiece::UpdateTracks() {
   float len = Length();
-  if (!generatedRails) generatedRails = std::make_shared<Mesh>();
-  if (!generatedTies) generatedTies = std::make_shared<Mesh>();
+  if (!generatedRails) generatedRails = DrawOnlyMesh();
+  if (!generatedTies) generatedTies = DrawOnlyMesh();
+  for (auto* m : {&generatedRails, &generatedTies})
+    if (!(*m)->farMesh) (*m)->farMesh = DrawOnlyMesh();
+  generatedRails->farDistance = kFarRails;
+  generatedTies->farDistance = kFarTies;
   Mesh& rails = *generatedRails;
   Mesh& ties = *generatedTies;
+  Mesh& farRails = *rails.farMesh;
+  Mesh& farTies = *ties.farMesh;
   ClearMesh(rails);
   ClearMesh(ties);
+  ClearMesh(farRails);
+  ClearMesh(farTies);
 
   if (railMesh && !railMesh->positions.empty() && len > 0) {
     const Mesh& tpl = *railMesh;
@@ -320,14 +347,17 @@ void TrackPiece::UpdateTracks() {
     int count = std::max(1, static_cast<int>(std::lround(len / span)));
     // Stretch the repeats a little so a whole number of them fills the piece exactly.
     float stretch = len / (static_cast<float>(count) * repeat);
+    std::shared_ptr<Mesh> farTpl = FarTemplate(tpl);
     for (float side : {-0.5f, 0.5f}) {
       float offset = side * gauge;
       for (int k = 0; k < count; ++k) {
-        AppendPlaced(rails, tpl, [&](Vec3 p, Vec3 n) {
+        auto place = [&](Vec3 p, Vec3 n) {
           float s = (static_cast<float>(k) * repeat + (p.z - z0)) * stretch;
           TrackFrame f = LocalFrameAt(s);
           return std::pair{f.position + f.rotation * Vec3{p.x + offset, p.y, 0}, f.rotation * n};
-        });
+        };
+        AppendPlaced(rails, tpl, place);
+        AppendPlaced(farRails, *farTpl, place);
       }
     }
   }
@@ -335,20 +365,23 @@ void TrackPiece::UpdateTracks() {
   if (tieMesh && !tieMesh->positions.empty() && len > 0 && tieSpacing > 0) {
     int count = std::max(1, static_cast<int>(std::lround(len / tieSpacing)));
     float step = len / static_cast<float>(count);
+    std::shared_ptr<Mesh> farTpl = FarTemplate(*tieMesh);
     for (int i = 0; i < count; ++i) {
       TrackFrame f = LocalFrameAt((static_cast<float>(i) + 0.5f) * step);
-      AppendPlaced(ties, *tieMesh, [&](Vec3 p, Vec3 n) {
-        return std::pair{f.position + f.rotation * p, f.rotation * n};
-      });
+      auto place = [&](Vec3 p, Vec3 n) { return std::pair{f.position + f.rotation * p, f.rotation * n}; };
+      AppendPlaced(ties, *tieMesh, place);
+      AppendPlaced(farTies, *farTpl, place);
     }
   }
 
   rails.name = "rails";
   ties.name = "ties";
-  rails.RecalculateBounds();
-  ties.RecalculateBounds();
-  ++rails.version;
-  ++ties.version;
+  farRails.name = "rails far";
+  farTies.name = "ties far";
+  for (Mesh* m : {&rails, &ties, &farRails, &farTies}) {
+    ++m->version;  // first: a mesh let go after its last upload reads as released until then
+    m->RecalculateBounds();
+  }
   needsRebuild = false;
 }
 

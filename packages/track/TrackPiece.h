@@ -75,10 +75,22 @@ class TrackPiece : public engine::Component {
   // Set when the line or the templates changed since the last UpdateTracks().
   bool needsRebuild = true;
   // What UpdateTracks() made, in the piece's local space. The pointers stay the same across
-  // rebuilds (their version goes up), so a renderer or a MeshCollider can hold on to them.
-  std::shared_ptr<engine::Mesh> generatedRails = std::make_shared<engine::Mesh>();
-  std::shared_ptr<engine::Mesh> generatedTies = std::make_shared<engine::Mesh>();
+  // rebuilds (their version goes up), so a renderer can hold on to them. They are drawn only, so
+  // their arrays go once the renderer has uploaded them; code that gives one to a MeshCollider
+  // clears its releaseAfterUpload first.
+  std::shared_ptr<engine::Mesh> generatedRails = DrawOnlyMesh();
+  std::shared_ptr<engine::Mesh> generatedTies = DrawOnlyMesh();
+  // Their far stand-ins (each generated mesh's farMesh): the same repeats with only the faces
+  // that look up or along the line, drawn past kFarRails / kFarTies metres, where the sides that
+  // look across the line and the undersides are under a pixel.
+  static constexpr float kFarRails = 40.0f;
+  static constexpr float kFarTies = 25.0f;
 
+  static std::shared_ptr<engine::Mesh> DrawOnlyMesh() {
+    auto m = std::make_shared<engine::Mesh>();
+    m->releaseAfterUpload = true;
+    return m;
+  }
   void SetRailMesh(std::shared_ptr<engine::Mesh> m);
   void SetTieMesh(std::shared_ptr<engine::Mesh> m);
   // Rebuilds the rails and ties along the line from the current templates and clears

@@ -98,6 +98,18 @@ TEST_F(RaycastTest, TriangleMeshIsHitOnItsFace) {
   Steps(1);
   ASSERT_TRUE(Physics::Raycast({20.5f, 0.5f, 0}, {0, 0, 1}, 100, &hit));
   EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+
+  // A mesh whose arrays went to the renderer gives no shape (and says so) instead of an empty one.
+  ++quad->version;
+  quad->ReleaseArrays();  // as the renderer leaves a draw-only mesh once it is uploaded
+  Object* other = eng.CreateObject("released");
+  other->localPosition = {40, 0, 6};
+  other->AddComponent<MeshCollider>()->sharedMesh = quad;
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({40.5f, 0.5f, 0}, {0, 0, 1}, 100, &hit));
+  bool said = false;
+  for (const std::string& line : LogLines()) said |= line.find("let go after drawing") != std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

@@ -63,5 +63,24 @@ TEST_F(StaticPlacementTest, RayCastFindsAStaticBoxAtItsNewPlace) {
   EXPECT_NEAR(hit.distance, 29, 1e-3f);
 }
 
+// A static collider's friction written during play reaches the simulation: a block sliding on
+// an ice floor keeps going until the floor is given grip.
+TEST_F(StaticPlacementTest, FrictionChangedOnAStaticFloorTakesHold) {
+  Object* floor = Box("floor", {0, -0.5f, 0}, {200, 1, 200});
+  auto* ground = floor->GetComponent<Collider>();
+  ground->friction = 0;
+  Object* block = Box("block", {0, 0.5f, 0}, {1, 1, 1});
+  block->GetComponent<Collider>()->friction = 1;
+  auto* rb = block->AddComponent<Rigidbody>();
+  Steps(2);
+  rb->SetVelocity({0, 0, 5});
+  Steps(25);
+  float iceSpeed = rb->Velocity().z;
+  EXPECT_GT(iceSpeed, 4.5f) << "no grip: it slides on";
+  ground->friction = 1;
+  Steps(25);
+  EXPECT_LT(rb->Velocity().z, iceSpeed - 2) << "with grip it slows";
+}
+
 }  // namespace
 }  // namespace physics_test

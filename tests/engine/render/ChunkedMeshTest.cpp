@@ -108,4 +108,103 @@ TEST_F(ChunkedMeshTest, DrawDistanceLeavesOutWhatIsFartherAway) {
   EXPECT_EQ(renderer->LastStats().triangles, 12);
 }
 
+TEST_F(ChunkedMeshTest, ADrawOnlyMeshLetsItsArraysGoAndStillDrawsAndRefills) {
+  auto strip = Strip(200);
+  const size_t triangles = strip->TriangleCount(), vertices = strip->VertexCount();
+  strip->releaseAfterUpload = true;
+  auto kept = Strip(200);
+  Put(strip);
+  Put(kept)->gameObject->SetPosition({0, -50, 0});
+  Look({0, 3, 2}, {8, 0, 0});
+  DrawFrame();
+  EXPECT_TRUE(strip->Released());
+  EXPECT_TRUE(strip->positions.empty() && strip->indices.empty() && strip->colors.empty());
+  EXPECT_EQ(strip->TriangleCount(), triangles) << "the counts are what was uploaded";
+  EXPECT_EQ(strip->VertexCount(), vertices);
+  EXPECT_FALSE(kept->Released()) << "a mesh that did not ask keeps its arrays";
+  EXPECT_EQ(kept->positions.size(), vertices);
+  Vec3 lo = strip->boundsMin, hi = strip->boundsMax;
+  strip->RecalculateBounds();
+  EXPECT_EQ(strip->boundsMin, lo) << "the bounds of what was drawn stay";
+  EXPECT_EQ(strip->boundsMax, hi);
+
+  // Later frames draw it from the driver's copy.
+  uint64_t uploads = renderer->Resources().Uploads();
+  DrawFrame();
+  EXPECT_TRUE(IsRed(At(kWidth / 2, kHeight / 2)));
+  EXPECT_EQ(renderer->Resources().Uploads(), uploads);
+
+  // Refilled (as a rebuilt track piece is), it is uploaded and let go again.
+  Mesh fresh = *Strip(50);
+  strip->positions = fresh.positions;
+  strip->normals = fresh.normals;
+  strip->indices = fresh.indices;
+  ++strip->version;
+  EXPECT_FALSE(strip->Released());
+  EXPECT_EQ(strip->TriangleCount(), fresh.TriangleCount());
+  strip->RecalculateBounds();
+  DrawFrame();
+  EXPECT_TRUE(strip->Released());
+  EXPECT_EQ(strip->TriangleCount(), fresh.TriangleCount());
+  EXPECT_EQ(renderer->Resources().Uploads(), uploads + 1);
+  EXPECT_TRUE(IsRed(At(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(ChunkedMeshTest, PastItsFarDistanceAMeshIsDrawnFromItsStandInStretchByStretch) {
+  // The stand-in is the strip again with half the quads (one every 2 m, 2 m long), green where
+  // the full strip is red, so every pixel tells which of the two drew it.
+  auto full = Strip(1000);
+  full->colors.assign(full->positions.size(), Color{0.9f, 0.1f, 0.1f, 1});
+  auto far = std::make_shared<Mesh>();
+  for (int i = 0; i < 500; ++i) {
+    uint32_t b = static_cast<uint32_t>(far->positions.size());
+    float z = 2.0f * static_cast<float>(i);
+    for (Vec3 p : {Vec3{-10, 0, z}, Vec3{-10, 0, z + 2}, Vec3{10, 0, z + 2}, Vec3{10, 0, z}}) {
+      far->positions.push_back(p);
+      far->normals.push_back(Vec3::Up());
+      far->colors.push_back({0.1f, 0.9f, 0.1f, 1});
+    }
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) far->indices.push_back(b + k);
+  }
+  far->RecalculateBounds();
+  full->farMesh = far;
+  full->farDistance = 60;
+  MeshRenderer* r = Put(full);
+  r->material.color = Color::White();
+  Look({0, 3, 2}, {4, 0, 0});
+  DrawFrame();
+  const RenderStats st = renderer->LastStats();
+  auto isGreen = [](const uint8_t* p) { return p[1] > 120 && p[0] < 70 && p[2] < 70; };
+  EXPECT_TRUE(IsRed(At(kWidth / 2, 10))) << "near the camera the full mesh";
+  // Up the middle of the view from the near end to the horizon: the strip is drawn all the way,
+  // red first, then green, with no gap where the two meet.
+  int reds = 0, greens = 0, gaps = 0;
+  bool sawGreen = false, redAfterGreen = false;
+  // 4 degrees down and 3 m up: the middle row is about 43 m ahead, 18 rows above it about 170 m.
+  for (int y = 10; y < kHeight / 2 + 18; ++y) {
+    const uint8_t* p = At(kWidth / 2, y);
+    if (IsRed(p)) {
+      ++reds;
+      redAfterGreen |= sawGreen;
+    } else if (isGreen(p)) {
+      ++greens;
+      sawGreen = true;
+    } else {
+      ++gaps;
+    }
+  }
+  EXPECT_GT(reds, 0);
+  EXPECT_GT(greens, 0);
+  EXPECT_EQ(gaps, 0);
+  EXPECT_FALSE(redAfterGreen) << "one change-over, from near to far";
+  // Each stretch is drawn once: fewer triangles than the full strip, more than the stand-in alone.
+  EXPECT_LT(st.triangles, static_cast<int>(full->TriangleCount()));
+  EXPECT_GT(st.triangles, static_cast<int>(far->TriangleCount()) / 2);
+
+  // Without the far distance the stand-in is not used.
+  full->farDistance = 0;
+  DrawFrame();
+  for (int y = 10; y < kHeight / 2 + 18; y += 7) EXPECT_FALSE(isGreen(At(kWidth / 2, y))) << y;
+}
+
 }  // namespace

@@ -127,6 +127,31 @@ TEST_F(LayoutTest, LocalMovesFoldIntoTheAnchoredPosition) {
   EXPECT_NEAR(Rt(panel)->ScreenCenter().x, 2560 - 20, 1e-3);
 }
 
+// The frame's layout pass leaves hidden pages as they were, and lays one out the first pass it
+// is shown: moved while hidden, it appears where it now belongs.
+TEST_F(LayoutTest, HiddenPagesAreLaidOutWhenShown) {
+  Object* page = MakeRect("page", canvas, {0, 0}, {400, 200});
+  Object* badge = MakeRect("badge", page, {100, 0}, {20, 20});
+  Object* never = MakeRect("never", canvas, {-200, 0}, {20, 20});
+  never->SetActive(false);
+  Canvas::RefreshAll();
+  EXPECT_NEAR(never->Position().x, 440, 1e-3) << "a page hidden from the start is laid out once";
+  page->SetActive(false);
+  Rt(page)->anchoredPosition = {-300, 0};
+  Canvas::RefreshAll();
+  EXPECT_NEAR(page->localPosition.x, 0, 1e-3) << "hidden: not laid out by the frame's pass";
+  EXPECT_NEAR(Rt(badge)->ScreenCenter().x, 440, 1e-3) << "a query lays out the chain it asks about";
+  page->SetActive(true);
+  Canvas::RefreshAll();
+  EXPECT_NEAR(page->Position().x, 340, 1e-3);
+  EXPECT_NEAR(badge->Position().x, 440, 1e-3);
+  // A new screen size lays out hidden pages as well.
+  page->SetActive(false);
+  eng.SetScreenSize(2560, 1440);
+  Canvas::RefreshAll();
+  EXPECT_NEAR(page->Position().x, 1280 - 600, 1e-3);
+}
+
 TEST_F(LayoutTest, CopiesUnderAnotherParentKeepTheirPlaceWhenMovedInWorldSpace) {
   Object* left = MakeRect("left", canvas, {-300, 0}, {200, 200});
   Object* right = MakeRect("right", canvas, {300, 0}, {200, 200});

@@ -210,6 +210,25 @@ TEST_F(TrackPieceTest, UpdateTracksBendsTwoRailsAndSpacesTies) {
     EXPECT_LT(std::fabs(Distance(Vec3{q.x, 0, q.z}, centre) - 30), 1.4f);
     EXPECT_LT(q.y, -0.14f);
   }
+
+  // The far stand-ins: the same repeats with only the faces that look up or along the line.
+  ASSERT_TRUE(rails.farMesh && ties.farMesh);
+  EXPECT_GT(rails.farDistance, 0);
+  EXPECT_GT(ties.farDistance, 0);
+  const Mesh& farRails = *rails.farMesh;
+  const Mesh& farTies = *ties.farMesh;
+  // Rails: the tops of head, web and foot, one face of the three each box has (top and sides).
+  EXPECT_EQ(farRails.TriangleCount() * 3, rails.TriangleCount());
+  // Ties: top and the two faces along the line, three of the five (no underside, two ends).
+  EXPECT_EQ(farTies.TriangleCount() * 5, ties.TriangleCount() * 3);
+  EXPECT_EQ(farRails.version, rails.version);
+  for (const Mesh* m : {&farRails, &farTies}) {
+    for (uint32_t i : m->indices) ASSERT_LT(i, m->VertexCount());
+    for (const Vec3& n : m->normals) EXPECT_GT(n.y, -0.7f) << "no undersides";
+  }
+  // They cover what the full meshes cover.
+  EXPECT_NEAR(Distance(farTies.boundsMin, ties.boundsMin), 0, 1e-3f);
+  EXPECT_NEAR(Distance(farRails.boundsMax, rails.boundsMax), 0, 1e-3f);
 }
 
 // A straight takes long rail repeats (it has no bend to follow); they must still run the whole
