@@ -11,23 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunProgram.h"
+#include "tests/e2e/TempDirTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct AutopilotE2ETest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/lr-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
+struct AutopilotE2ETest : e2e::TempDirTest {};
 
 bool Has(const nlohmann::json& list, const std::string& item) {
   return std::any_of(list.begin(), list.end(), [&](const nlohmann::json& j) { return j == item; });

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunProgram.h"
+#include "tests/e2e/TempDirTest.h"
 
 namespace {
 
@@ -21,18 +22,7 @@ namespace fs = std::filesystem;
 using e2e::RunProgram;
 using e2e::RunResult;
 
-struct DemoE2ETest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/lr-demo-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
+struct DemoE2ETest : e2e::TempDirTest {};
 
 TEST_F(DemoE2ETest, TheNextButtonWalksFromTheVillageToTheRampPark) {
   fs::path script = dir / "next.script";

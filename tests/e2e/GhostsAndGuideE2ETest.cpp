@@ -12,22 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "tests/e2e/TempDirTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GhostsAndGuideE2ETest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/lr-ghosts-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+struct GhostsAndGuideE2ETest : e2e::TempDirTest {
   nlohmann::json RunScript(const std::string& scene, int level, int mode, const std::string& script, double seconds) {
     std::ofstream(dir / "run.script") << script;
     app::RunOptions o;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunProgram.h"
+#include "tests/e2e/TempDirTest.h"
 
 namespace {
 
@@ -23,18 +24,7 @@ namespace fs = std::filesystem;
 using e2e::RunProgram;
 using e2e::RunResult;
 
-struct InGameE2ETest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/lr-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
+struct InGameE2ETest : e2e::TempDirTest {};
 
 TEST_F(InGameE2ETest, DrivingLevelTwoShowsTheSpeedAndRunsTheCountdown) {
   fs::path script = dir / "drive.script";

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunProgram.h"
+#include "tests/e2e/TempDirTest.h"
 
 namespace {
 
@@ -37,18 +38,12 @@ std::vector<std::string> Pages(const nlohmann::json& dump) {
   return pages;
 }
 
-struct MenuFlowE2ETest : ::testing::Test {
-  fs::path dir;
+struct MenuFlowE2ETest : e2e::TempDirTest {
   void SetUp() override {
-    char tmpl[] = "/tmp/lr-menu-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    TempDirTest::SetUp();
+    if (HasFatalFailure()) return;
     // The player's own settings file must not choose the controller for these runs.
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   nlohmann::json Run(std::vector<std::string> args) {
     args.insert(args.begin(), {LR_BIN_DIR "/lanternrail", "--headless", "--data-dir", (dir / "data").string(),

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunProgram.h"
+#include "tests/e2e/TempDirTest.h"
 
 namespace {
 
@@ -28,17 +29,11 @@ std::string RunGame(const std::vector<std::string>& args, const fs::path& config
   return r.out;
 }
 
-struct ServicesE2ETest : ::testing::Test {
-  fs::path dir;
+struct ServicesE2ETest : e2e::TempDirTest {
   void SetUp() override {
-    char tmpl[] = "/tmp/lr-e2e-services-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    TempDirTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directories(dir / "config" / "lanternrail");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   nlohmann::json Bench(const std::string& userSettings, const std::string& script) {
     std::ofstream(dir / "config" / "lanternrail" / "settings.json") << userSettings;

@@ -15,20 +15,19 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/RunProgram.h"
+#include "tests/e2e/TempDirTest.h"
 #include "tools/server/ConfigServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct StoreE2ETest : ::testing::Test {
-  fs::path dir;
+struct StoreE2ETest : e2e::TempDirTest {
   std::unique_ptr<lrserver::ConfigServer> server;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/lr-e2e-store-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    TempDirTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directories(dir / "config" / "lanternrail");
     fs::create_directories(dir / "server");
     fs::create_directories(dir / "images");
@@ -54,8 +53,7 @@ struct StoreE2ETest : ::testing::Test {
   }
   void TearDown() override {
     server.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    TempDirTest::TearDown();
   }
   // Opens the store from the main page, asks for all levels, answers the dialog with `answer`,
   // closes what came up over the store, goes back and opens level selection.
