@@ -11,7 +11,8 @@
 // rotation about z scale and turn the element on screen and in hit tests. The first refresh
 // takes the layout fields as they are, so scene builders set anchoredPosition, not localPosition.
 //
-// Refreshes happen on every query below and once per frame for every rectangle (EventSystem).
+// Refreshes happen on every query below and once per frame for every shown rectangle
+// (EventSystem); a hidden one is laid out once, then again when it is shown.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,6 +32,8 @@ class RectTransform : public Component {
   RectTransform();
   RectTransform(const RectTransform& o);
   ~RectTransform() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Bottom, Top };
@@ -112,6 +115,12 @@ class RectTransform : public Component {
   bool cachedParentHasRect_ = false;
   uint64_t pass_ = 0;
   size_t registryIndex_ = 0;
+  // Place in the list of rectangles the per-frame pass looks at (-1: not in it). A rectangle
+  // joins when it wakes or is shown and leaves when its object is hidden or it dies; one not yet
+  // laid out waits in a second list for its first pass.
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t liveIndex_ = kNone;
+  size_t pendingIndex_ = kNone;
 };
 
 }  // namespace engine

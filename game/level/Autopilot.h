@@ -58,6 +58,11 @@ class Autopilot : public engine::Component {
   // Metres the train has come along the line it is meant to take (the junctions thrown).
   float Along() const;
 
+  // The ghosts a walk of the scene would find, in the same order (on shown objects of the
+  // level's scene, then of the objects that survive scene loads, each in hierarchy order), taken
+  // from the list of awakened ghosts instead of walking every object of the level.
+  static std::vector<zombie*> GhostsInSceneOrder();
+
  private:
   struct RoutePiece {
     track::TrackPiece* piece;

@@ -52,7 +52,29 @@ bool IsWheel(const std::string& name) {
 
 SphereCollider* zombie::Sphere() const { return GetComponent<SphereCollider>(); }
 
+namespace {
+std::vector<zombie*>& AwakeList() {
+  static std::vector<zombie*> all;
+  return all;
+}
+}  // namespace
+
+const std::vector<zombie*>& zombie::Awakened() { return AwakeList(); }
+
+void zombie::Forget() {
+  if (!listed_.on) return;
+  listed_.on = false;
+  std::erase(AwakeList(), this);
+}
+
+zombie::~zombie() { Forget(); }
+void zombie::OnDestroy() { Forget(); }
+
 void zombie::Awake() {
+  if (!listed_.on) {
+    listed_.on = true;
+    AwakeList().push_back(this);
+  }
   rbody = GetComponent<Rigidbody>();
   if (rbody) rbody->isKinematic = true;
   if (SphereCollider* s = Sphere()) s->SetEnabled(false);
