@@ -81,9 +81,13 @@ void Canvas::Awake() {
 
 bool Canvas::IsRootCanvas() const {
   if (!gameObject) return false;
-  for (const Object* p = gameObject->Parent(); p; p = p->Parent())
-    if (p->GetComponent<Canvas>()) return false;
-  return true;
+  // Parents and their components only change with the hierarchy version.
+  if (rootVersion_ == Object::HierarchyVersion()) return isRoot_;
+  isRoot_ = true;
+  for (const Object* p = gameObject->Parent(); p && isRoot_; p = p->Parent())
+    if (p->GetComponent<Canvas>()) isRoot_ = false;
+  rootVersion_ = Object::HierarchyVersion();
+  return isRoot_;
 }
 
 float Canvas::ScaleFactor() const {

@@ -77,6 +77,9 @@ class Canvas : public Component {
     GraphicsCache& operator=(const GraphicsCache&) { return *this; }
   };
   mutable GraphicsCache graphicsCache_;
+  // Whether no canvas sits above, as of a hierarchy version (the layout asks every frame).
+  mutable uint64_t rootVersion_ = 0;
+  mutable bool isRoot_ = true;
 };
 
 }  // namespace engine

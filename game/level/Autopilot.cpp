@@ -436,13 +436,19 @@ void Autopilot::Drive() {
   const float perStep = SpeedControl::LocomotivePace(gm->maxSliderValue);
 
   // A lower limit ahead: be under it before the train reaches its sign.
-  for (const Sign& sign : signs_) {
+  for (Sign& sign : signs_) {
     float gap = sign.at - kReachAhead - d;
     // Until the display has taken the sign's limit (the trigger meets it a little past here).
     if (gap <= -2 || gap > sightDistance) continue;
     int shown = sign.fallbackLimit;
-    if (engine::Object* o = sign.obj.Get())
-      if (auto* t = o->GetComponentInChildren<engine::TextMesh>()) ParseInt(t->text, shown);
+    if (engine::Object* o = sign.obj.Get()) {
+      // Which face a sign shows changes only with the hierarchy.
+      if (sign.faceVersion != engine::Object::HierarchyVersion()) {
+        sign.face = o->GetComponentInChildren<engine::TextMesh>();
+        sign.faceVersion = engine::Object::HierarchyVersion();
+      }
+      if (engine::TextMesh* t = sign.face.Get()) ParseInt(t->text, shown);
+    }
     int t = ThrottleFor(shown);
     if (t >= target) continue;
     // Judged from the pace the current limit allows, not the train's speed of the moment, so

@@ -18,6 +18,7 @@
 namespace engine {
 class Slider;
 class Text;
+class TextMesh;
 }  // namespace engine
 
 namespace track {
@@ -72,6 +73,9 @@ class Autopilot : public engine::Component {
     float at;
     engine::Ref<engine::Object> obj;
     int fallbackLimit;
+    // The sign's face as last looked up, and the hierarchy version it was looked up at.
+    engine::Ref<engine::TextMesh> face{};
+    uint64_t faceVersion = 0;
   };
   struct Zone {
     float from, to;
