@@ -9,7 +9,9 @@ namespace engine {
 
 Object::Object(std::string n) : name(std::move(n)) {}
 
-Object::~Object() = default;
+// Whatever frees an object (a scene torn down, a template holder dropped) moves the version, so
+// no cache keyed on it can outlive what it points at.
+Object::~Object() { NoteHierarchyChange(); }
 
 namespace {
 // One counter for every object, so a stamp never repeats, even across a re-parenting.

@@ -124,6 +124,13 @@ void RoutineScheduler::Tick(double scaledTime, double realTime, uint64_t frame) 
   for (size_t i = 0; i < n; ++i) {
     State* s = list_[i].get();
     if (s->finished || s->running) continue;
+    // A routine waiting out a time that has not come is left alone without looking at its
+    // owner: most routines of a level sleep this way, and an owner that is disabled or
+    // destroyed has already stopped its routines. Every other wait checks the owner first, as
+    // its predicate may read it.
+    const WaitState& w = s->handle.promise().wait;
+    if (w.kind == WaitState::Kind::Scaled && !(scaledTime + kSlack >= w.until)) continue;
+    if (w.kind == WaitState::Kind::Realtime && !(realTime + kSlack >= w.until)) continue;
     if (!s->owner || !s->owner->IsActiveAndEnabled()) {
       Finish(s);
       continue;

@@ -141,9 +141,20 @@ void RectTransform::RefreshEvery() {
   }
 }
 
+void RectTransform::Relink() {
+  uint64_t v = Object::HierarchyVersion();
+  if (linkVersion_ == v) return;
+  linkCanvas_ = canvas_.Get();
+  linkRootCanvas_ = linkCanvas_ && linkCanvas_->IsRootCanvas();
+  linkParent_ = gameObject ? gameObject->Parent() : nullptr;
+  linkParentRect_ = ParentRect();
+  linkVersion_ = v;
+}
+
 RectTransform* RectTransform::ParentRect() {
   Object* p = gameObject ? gameObject->Parent() : nullptr;
   if (!p) return nullptr;
+  if (linkVersion_ == Object::HierarchyVersion() && linkParent_ == p) return linkParentRect_;
   if (cachedParent_.Get() == p && cachedParentComponents_ == p->Components().size()) {
     if (!cachedParentHasRect_) return nullptr;
     if (RectTransform* r = cachedParentRect_.Get()) return r;
@@ -182,14 +193,15 @@ Vec2 RectTransform::LocalFromAnchored(Vec2 anchored, Vec2 parentSize, Vec2 paren
 }
 
 void RectTransform::ParentFrame(Vec2& size, Vec2& pivotOut, uint64_t pass) {
-  Object* p = gameObject ? gameObject->Parent() : nullptr;
+  Relink();
+  const Object* p = linkParent_;
   if (!p) {
     // A loose rectangle outside any canvas is laid out against the screen, in pixels.
     size = Canvas::ScreenSize();
     pivotOut = {0, 0};
     return;
   }
-  if (RectTransform* prt = ParentRect()) {
+  if (RectTransform* prt = linkParentRect_) {
     prt->RefreshOnce(pass);
     size = prt->size_;
     pivotOut = prt->pivot;
@@ -209,8 +221,9 @@ void RectTransform::RefreshOnce(uint64_t pass) {
     if (pass_ == pass) return;
     pass_ = pass;
   }
-  Canvas* canvas = canvas_.Get();
-  if (canvas && canvas->IsRootCanvas()) {
+  Relink();
+  Canvas* canvas = linkCanvas_;
+  if (canvas && linkRootCanvas_) {
     if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
       size_ = sizeDelta;
       return;

@@ -114,6 +114,15 @@ class RectTransform : public Component {
   size_t cachedParentComponents_ = 0;
   bool cachedParentHasRect_ = false;
   uint64_t pass_ = 0;
+  // What the layout looks up about its place (its canvas, whether that is a root, its parent's
+  // rectangle), as of a hierarchy version: nothing of it can change, or die, while the version
+  // stands, so the plain pointers are safe to follow until it moves.
+  void Relink();
+  uint64_t linkVersion_ = 0;
+  Canvas* linkCanvas_ = nullptr;
+  bool linkRootCanvas_ = false;
+  const Object* linkParent_ = nullptr;
+  RectTransform* linkParentRect_ = nullptr;
   size_t registryIndex_ = 0;
   // Place in the list of rectangles the per-frame pass looks at (-1: not in it). A rectangle
   // joins when it wakes or is shown and leaves when its object is hidden or it dies; one not yet
