@@ -409,11 +409,18 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
     float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                 m[8] * (m[1] * m[6] - m[5] * m[2]);
     bool mirrored = det < 0;
-    // Past farDistance a stand-in is drawn instead, stretch by stretch on the shared grid.
+    // Past farDistance a stand-in is drawn instead, stretch by stretch on the shared grid, and
+    // past the stand-in's own farDistance its stand-in (a second, cheaper level), if it has one.
     const GpuMesh* far = gm->far && gm->far->valid ? gm->far.get() : nullptr;
     float farSq = far ? r->mesh->farDistance * r->mesh->farDistance : INFINITY;
+    const GpuMesh* further = far && far->far && far->far->valid && r->mesh->farMesh && r->mesh->farMesh->farDistance > 0
+                                 ? far->far.get()
+                                 : nullptr;
+    float furtherSq = further ? r->mesh->farMesh->farDistance * r->mesh->farMesh->farDistance : INFINITY;
     if (gm->chunks.empty()) {
-      if (far && DistanceSq(whole, camPos) >= farSq) add(r, far, tex, model, mirrored, whole, 0, far->indexCount);
+      float d = DistanceSq(whole, camPos);
+      if (further && d >= furtherSq) add(r, further, tex, model, mirrored, whole, 0, further->indexCount);
+      else if (far && d >= farSq) add(r, far, tex, model, mirrored, whole, 0, far->indexCount);
       else add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
       continue;
     }
@@ -425,10 +432,14 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
       WorldBox box{};
       GLsizei first = 0, count = 0;
     };
-    Run runs[2] = {{gm}, {far}};
+    Run runs[3] = {{gm}, {far}, {further}};
     auto close = [&](Run& run) {
       if (run.open) add(r, run.mesh, tex, model, mirrored, run.box, run.first, run.count);
       run.open = false;
+    };
+    auto closeAllBut = [&](int keep) {
+      for (int k = 0; k < 3; ++k)
+        if (k != keep) close(runs[k]);
     };
     auto extend = [&](Run& run, const GpuMeshChunk& ch, const WorldBox& box) {
       if (run.open && run.first + run.count == ch.firstIndex) {
@@ -447,22 +458,27 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
       float d = DistanceSq(box, camPos);
       if (!BoxVisible(planes, box) || d > reach) {
         ++stats.chunksCulled;
-        close(runs[0]);
-        close(runs[1]);
+        closeAllBut(-1);
         continue;
       }
       if (d >= farSq) {
-        close(runs[0]);
         int k = gm->farChunkOf[c];
-        if (k >= 0) extend(runs[1], far->chunks[static_cast<size_t>(k)], box);
-        else close(runs[1]);
+        int kf = k >= 0 && further && d >= furtherSq ? far->farChunkOf[static_cast<size_t>(k)] : -1;
+        if (kf >= 0) {
+          closeAllBut(2);
+          extend(runs[2], further->chunks[static_cast<size_t>(kf)], box);
+        } else if (k >= 0) {
+          closeAllBut(1);
+          extend(runs[1], far->chunks[static_cast<size_t>(k)], box);
+        } else {
+          closeAllBut(-1);
+        }
       } else {
-        close(runs[1]);
+        closeAllBut(0);
         extend(runs[0], ch, box);
       }
     }
-    close(runs[0]);
-    close(runs[1]);
+    closeAllBut(-1);
   }
 
   // Opaque: one group per mesh and settings, nearest instance first inside it; groups front to
