@@ -1,6 +1,7 @@
 #include "game/world/zombie.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "packages/effects/Exploder.h"
 
 using namespace engine;
+using namespace std::string_view_literals;
 
 namespace game {
 namespace {
@@ -97,7 +99,7 @@ void zombie::Act(float dt) {
   auto setBool = [a](const char* p, bool v) {
     if (a) a->SetBool(p, v);
   };
-  if (behaviour == "hidden") {
+  if (behaviour == "hidden"sv) {
     if (n <= smellDistance) {
       if (animObj) animObj->SetActive(true);
       setBool("alive", true);
@@ -106,16 +108,16 @@ void zombie::Act(float dt) {
       if (SphereCollider* s = Sphere()) s->SetEnabled(true);
       behaviour = "climbOut";
     }
-  } else if (behaviour == "climbOut") {
+  } else if (behaviour == "climbOut"sv) {
     if (waitF > 0) waitF -= dt;
     else behaviour = "idle";
-  } else if (behaviour == "idle") {
+  } else if (behaviour == "idle"sv) {
     if (n <= smellDistance) {
       setBool("walk", true);
       animSpeedGoal = Random::RangeF(1, 1.5f);
       behaviour = "stalking";
     }
-  } else if (behaviour == "stalking") {
+  } else if (behaviour == "stalking"sv) {
     if (n > smellDistance) {
       setBool("walk", false);
       animSpeedGoal = Random::RangeF(0.1f, 1);
@@ -129,7 +131,7 @@ void zombie::Act(float dt) {
     } else {
       walkTowardsTarget();
     }
-  } else if (behaviour == "charge") {
+  } else if (behaviour == "charge"sv) {
     if (n > exciteDistance) {
       animSpeedGoal = 1;
       behaviour = "stalking";
