@@ -108,7 +108,15 @@ Font::Font(std::string path) : impl_(std::make_unique<Impl>()), path_(std::move(
     Log("FONT: [" + path_ + "] cannot be read; text will not be drawn");
     return;
   }
-  impl_->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // Read at its exact size: growing the buffer as the bytes arrive left it up to a third larger
+  // than the file, and the font's data stays in memory for as long as text is drawn.
+  file.seekg(0, std::ios::end);
+  std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size > 0) {
+    impl_->data.resize(static_cast<size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(impl_->data.data()), size)) impl_->data.clear();
+  }
   int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
     Log("FONT: [" + path_ + "] is not a TrueType font; text will not be drawn");
