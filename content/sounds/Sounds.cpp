@@ -482,6 +482,7 @@ std::shared_ptr<engine::AudioClip> StreamCached(const std::string& dir, const Re
   c->channels = r.channels;
   c->streamPath = path;
   c->streamFrames = static_cast<size_t>(r.frames);
+  if (!engine::OpenStreamFile(*c)) return nullptr;
   return c;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -22,13 +22,28 @@ double AudioClip::Length() const {
   return static_cast<double>(FrameCount()) / sampleRate;
 }
 
+StreamFile::~StreamFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+bool OpenStreamFile(AudioClip& clip) {
+  auto file = std::make_shared<StreamFile>();
+  file->fd = ::open(clip.streamPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file->fd < 0) {
+    Log("AUDIO: [" + clip.name + "] cannot open " + clip.streamPath + " (" + std::strerror(errno) + ")");
+    return false;
+  }
+  clip.streamFile = std::move(file);
+  return true;
+}
+
 ClipStream::~ClipStream() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool ClipStream::Open(const AudioClip& clip, bool loop) {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   name_ = clip.name;
   channels_ = clip.channels > 0 ? clip.channels : 1;
   frames_ = 0;
@@ -39,26 +54,22 @@ bool ClipStream::Open(const AudioClip& clip, bool loop) {
     Fail("is not a streamed clip");
     return false;
   }
-  std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(clip.streamPath, ec);
-  uintmax_t want = static_cast<uintmax_t>(clip.streamFrames) * static_cast<uintmax_t>(clip.channels) *
-                   sizeof(int16_t);
-  if (ec) {
-    Fail("cannot open " + clip.streamPath + " (" + ec.message() + ")");
-    return false;
-  }
-  if (size != want) {
-    Fail(clip.streamPath + " holds " + std::to_string(size) + " bytes, not " + std::to_string(want));
-    return false;
-  }
-  file_ = std::fopen(clip.streamPath.c_str(), "rb");
-  if (!file_) {
+  // A descriptor of our own (reads go by offset, so it may share the clip's open file).
+  fd_ = clip.streamFile && clip.streamFile->fd >= 0 ? ::fcntl(clip.streamFile->fd, F_DUPFD_CLOEXEC, 0)
+                                                    : ::open(clip.streamPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
     Fail("cannot open " + clip.streamPath + " (" + std::strerror(errno) + ")");
     return false;
   }
-  // Unbuffered: every read is one small read of exactly what the mixer asked for, and a file
-  // that changes under the stream is noticed at once rather than a buffer later.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  struct stat st {};
+  uintmax_t want = static_cast<uintmax_t>(clip.streamFrames) * static_cast<uintmax_t>(clip.channels) *
+                   sizeof(int16_t);
+  if (::fstat(fd_, &st) != 0 || static_cast<uintmax_t>(st.st_size) != want) {
+    Fail(clip.streamPath + " holds " + std::to_string(st.st_size) + " bytes, not " + std::to_string(want));
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
   frames_ = clip.streamFrames;
   return true;
 }
@@ -71,21 +82,24 @@ void ClipStream::Fail(const std::string& why) {
 size_t ClipStream::Read(int16_t* out, size_t frames) {
   const size_t frameValues = static_cast<size_t>(channels_);
   size_t done = 0;
-  while (done < frames && file_ && !failed_) {
+  const size_t frameBytes = sizeof(int16_t) * frameValues;
+  while (done < frames && fd_ >= 0 && !failed_) {
     if (position_ >= frames_) {
       if (!loop_) break;
-      // The loop's seam: straight back to the first frame, within the same read.
-      if (std::fseek(file_, 0, SEEK_SET) != 0) {
-        Fail("cannot rewind");
-        break;
-      }
-      position_ = 0;
+      position_ = 0;  // the loop's seam: straight back to the first frame, within the same read
     }
+    // Unbuffered reads by offset: each is one small read of what the mixer asked for, and a
+    // file that changes under the stream is noticed at once.
     size_t want = std::min(frames - done, frames_ - position_);
-    size_t got = std::fread(out + done * frameValues, sizeof(int16_t) * frameValues, want, file_);
-    done += got;
-    position_ += got;
-    if (got < want) {
+    ssize_t got;
+    do {
+      got = ::pread(fd_, reinterpret_cast<char*>(out + done * frameValues), want * frameBytes,
+                    static_cast<off_t>(position_ * frameBytes));
+    } while (got < 0 && errno == EINTR);
+    size_t whole = got > 0 ? static_cast<size_t>(got) / frameBytes : 0;
+    done += whole;
+    position_ += whole;
+    if (whole < want) {
       Fail("ended early at frame " + std::to_string(position_) + " of " + std::to_string(frames_));
       break;
     }

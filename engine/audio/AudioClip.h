@@ -5,12 +5,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// The open file of a streamed clip, held for as long as the clip is: the sound stays readable
+// even if its path goes (another build of the game tidying the same cache).
+struct StreamFile {
+  int fd = -1;
+  StreamFile() = default;
+  StreamFile(const StreamFile&) = delete;
+  StreamFile& operator=(const StreamFile&) = delete;
+  ~StreamFile();
+};
 
 struct AudioClip {
   std::string name;
@@ -24,12 +33,16 @@ struct AudioClip {
   // frames of them. Its frames and length are those of the file's sound.
   std::string streamPath;
   size_t streamFrames = 0;
+  std::shared_ptr<const StreamFile> streamFile;  // optional; else the path is opened per play
 
   bool Streamed() const { return !streamPath.empty(); }
   size_t FrameCount() const;
   // Seconds of sound (a silent stand-in's length); 0 for an empty or malformed clip.
   double Length() const;
 };
+
+// Opens the streamed clip's path into its streamFile; false, with a log line, when it cannot.
+bool OpenStreamFile(AudioClip& clip);
 
 // Reads a streamed clip's file in small pieces. Not thread-safe: one reader belongs to one
 // playing voice, and only the audio thread touches it while that voice plays.
@@ -56,7 +69,7 @@ class ClipStream {
  private:
   void Fail(const std::string& why);
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string name_;
   size_t frames_ = 0;
   size_t position_ = 0;

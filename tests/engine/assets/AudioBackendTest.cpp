@@ -143,6 +143,23 @@ TEST_F(StreamFile, FileCutShortWhilePlayingGivesSilenceAndOneLogLine) {
   EXPECT_EQ(lines, 1);
 }
 
+TEST_F(StreamFile, HeldFileOutlivesItsPath) {
+  ASSERT_TRUE(engine::OpenStreamFile(clip));
+  std::filesystem::remove(dir / "ramp.pcm");
+  engine::ClipStream stream;
+  ASSERT_TRUE(stream.Open(clip, true));
+  std::vector<int16_t> piece(2 * 1200);
+  EXPECT_EQ(stream.Read(piece.data(), 1200), 1200u);
+  EXPECT_EQ(piece[2 * 999], 999);
+  EXPECT_EQ(piece[2 * 1000], 0);
+  EXPECT_EQ(piece[2 * 1199], 199);
+  engine::AudioClip gone = clip;
+  gone.streamFile.reset();
+  engine::ClearLog();
+  EXPECT_FALSE(engine::OpenStreamFile(gone));
+  EXPECT_TRUE(engine::LogContains("AUDIO: [ramp] cannot open"));
+}
+
 TEST_F(StreamFile, CanBeReadWhole) {
   auto whole = engine::LoadStreamedClip(clip);
   ASSERT_NE(whole, nullptr);

@@ -167,6 +167,7 @@ TEST(Sounds, MusicStreamsFromTheSoundCache) {
     EXPECT_TRUE(music->Streamed());
     EXPECT_TRUE(music->samples.empty());
     EXPECT_TRUE(std::filesystem::exists(music->streamPath));
+    EXPECT_NE(music->streamFile, nullptr);
     EXPECT_EQ(music->channels, made->channels);
     EXPECT_EQ(music->FrameCount(), made->FrameCount());
     EXPECT_DOUBLE_EQ(music->Length(), made->Length());
