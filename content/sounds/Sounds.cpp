@@ -407,6 +407,8 @@ struct Recipe {
   // Frames and channels of what make() builds, for silent stand-ins (a test keeps them true).
   int frames;
   int channels;
+  // Played from its cache file while it plays instead of held in memory (the music is 4 MB).
+  bool stream = false;
 };
 
 const Recipe kRecipes[] = {
@@ -415,7 +417,7 @@ const Recipe kRecipes[] = {
     {"crash", false, MakeCrash, 97020, 1},      {"coin", false, MakeCoin, 33075, 1},
     {"typing", false, MakeTyping, 1544, 1},    {"chirp", false, MakeChirp, 14994, 1},
     {"jingle", false, MakeJingle, 79380, 1},    {"chatter", true, MakeChatter, 132300, 1},
-    {"music", true, MakeMusicLoop, 1058400, 2},   {"lower", false, MakeLower, 14112, 1},
+    {"music", true, MakeMusicLoop, 1058400, 2, true},  {"lower", false, MakeLower, 14112, 1},
 };
 
 bool gSilent = false;
@@ -466,7 +468,25 @@ std::shared_ptr<engine::AudioClip> LoadCached(const std::string& dir, const Reci
   return c;
 }
 
-void StoreCached(const std::string& dir, const Recipe& r, const engine::AudioClip& c) {
+// The clip that reads its cache file while it plays; nullptr when the file is not the size the
+// recipe promises (missing, cut short by a full disk, or of another build).
+std::shared_ptr<engine::AudioClip> StreamCached(const std::string& dir, const Recipe& r) {
+  std::string path = CachePath(dir, r);
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size != static_cast<uintmax_t>(r.frames) * static_cast<uintmax_t>(r.channels) * sizeof(int16_t))
+    return nullptr;
+  auto c = std::make_shared<engine::AudioClip>();
+  c->name = r.name;
+  c->sampleRate = kRate;
+  c->channels = r.channels;
+  c->streamPath = path;
+  c->streamFrames = static_cast<size_t>(r.frames);
+  if (!engine::OpenStreamFile(*c)) return nullptr;
+  return c;
+}
+
+bool StoreCached(const std::string& dir, const Recipe& r, const engine::AudioClip& c) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::string path = CachePath(dir, r);
@@ -487,26 +507,42 @@ void StoreCached(const std::string& dir, const Recipe& r, const engine::AudioCli
       engine::Log("AUDIO: [" + std::string(r.name) + "] cannot write the sound cache " + tmp);
       f.close();
       std::filesystem::remove(tmp, ec);
-      return;
+      return false;
     }
   }
   std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
+  if (ec) {
+    engine::Log("AUDIO: [" + std::string(r.name) + "] cannot store the sound cache " + path + " (" +
+                ec.message() + ")");
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
 }
 
-std::shared_ptr<engine::AudioClip> Make(const Recipe& r) {
-  std::string dir;
-  {
-    std::lock_guard<std::mutex> lock(gCacheMutex);
-    dir = gCacheDir;
+std::shared_ptr<engine::AudioClip> Make(const Recipe& r, const std::string& dir) {
+  if (dir.empty()) {
+    if (r.stream)
+      engine::Log("AUDIO: [" + std::string(r.name) + "] no sound cache to stream from; held in memory");
+    return r.make();
   }
-  if (dir.empty()) return r.make();
-  if (auto cached = LoadCached(dir, r)) return cached;
+  if (r.stream) {
+    if (auto streamed = StreamCached(dir, r)) return streamed;
+  } else if (auto cached = LoadCached(dir, r)) {
+    return cached;
+  }
   auto made = r.make();
   // Only a clip of the size the table promises is worth keeping.
-  if (made && made->channels == r.channels &&
-      made->samples.size() == static_cast<size_t>(r.frames) * static_cast<size_t>(r.channels))
-    StoreCached(dir, r, *made);
+  bool stored = made && made->channels == r.channels &&
+                made->samples.size() == static_cast<size_t>(r.frames) * static_cast<size_t>(r.channels) &&
+                StoreCached(dir, r, *made);
+  if (r.stream && made) {
+    // From now on the file is the sound: the samples just made are let go.
+    if (stored) {
+      if (auto streamed = StreamCached(dir, r)) return streamed;
+    }
+    engine::Log("AUDIO: [" + std::string(r.name) + "] cannot be streamed from " + dir + "; held in memory");
+  }
   return made;
 }
 
@@ -518,6 +554,16 @@ const Recipe* Find(const std::string& name) {
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::AudioClip> LoadOrMakeSound(const std::string& name,
+                                                          const std::string& cacheDir) {
+  const Recipe* recipe = Find(name);
+  if (!recipe) {
+    engine::Log("AUDIO: [" + name + "] no such sound");
+    return nullptr;
+  }
+  return Make(*recipe, cacheDir);
+}
 
 std::shared_ptr<engine::AudioClip> GenerateSound(const std::string& name) {
   const Recipe* recipe = Find(name);
@@ -551,7 +597,14 @@ std::shared_ptr<const engine::AudioClip> Sound(const std::string& name) {
     return slot.clip;
   }
   Slot& slot = slots[recipe - kRecipes];
-  std::call_once(slot.once, [&] { slot.clip = Make(*recipe); });
+  std::call_once(slot.once, [&] {
+    std::string dir;
+    {
+      std::lock_guard<std::mutex> lock(gCacheMutex);
+      dir = gCacheDir;
+    }
+    slot.clip = Make(*recipe, dir);
+  });
   return slot.clip;
 }
 

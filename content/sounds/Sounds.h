@@ -23,8 +23,15 @@ bool SoundsSilent();
 
 // Where made clips are kept between runs (empty: nowhere). A clip is stored under its name
 // and a hash of the program that made it, so a rebuilt game makes its sounds afresh; a file of
-// the wrong size is ignored and replaced.
+// the wrong size is ignored and replaced. The music is not read back: it plays from its file
+// (made and written first if need be), and is held in memory only when there is no cache or
+// the file cannot be written (with a log line).
 void SetSoundCacheDirectory(const std::string& dir);
+
+// What Sound() does on first use, without keeping the result: reads the clip from the cache
+// directory (or, for the music, points at its file), else builds it and stores it there.
+std::shared_ptr<const engine::AudioClip> LoadOrMakeSound(const std::string& name,
+                                                          const std::string& cacheDir);
 // $XDG_CACHE_HOME/lanternrail/sounds, else ~/.cache/lanternrail/sounds ("" without a home).
 std::string DefaultSoundCacheDirectory();
 

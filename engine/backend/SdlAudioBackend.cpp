@@ -19,6 +19,21 @@ constexpr size_t kChunkCacheSoftLimit = 64;
 
 float Clamp01f(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// Frames in the silent loop under a streamed voice. The mixer hands the effect at most this
+// many frames at a time, so each file read stays small (8 KB in stereo).
+constexpr int kStreamPieceFrames = 2048;
+
+// Runs on the audio thread with the audio lock held: fills the piece of the silent loop the
+// mixer is about to mix with the stream's next frames (the device's own format).
+void StreamEffect(int, void* buffer, int bytes, void* data) {
+  auto* stream = static_cast<ClipStream*>(data);
+  auto* out = static_cast<uint8_t*>(buffer);
+  const int frameBytes = static_cast<int>(sizeof(int16_t)) * stream->Channels();
+  int frames = bytes / frameBytes;
+  stream->Read(reinterpret_cast<int16_t*>(out), static_cast<size_t>(frames));
+  std::memset(out + frames * frameBytes, 0, static_cast<size_t>(bytes - frames * frameBytes));
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::Create() {
@@ -64,6 +79,12 @@ SdlAudioBackend::SdlAudioBackend(int frequency, uint16_t format, int channels)
     : frequency_(frequency), format_(format), deviceChannels_(channels) {
   ++gOpenBackends;
   for (int c = 0; c < kVoices; ++c) Mix_Volume(c, MIX_MAX_VOLUME);
+  // The mixer's silence is zero for the signed formats it was opened with.
+  silence_.assign(static_cast<size_t>(kStreamPieceFrames) * static_cast<size_t>(deviceChannels_) *
+                      (SDL_AUDIO_BITSIZE(format_) / 8),
+                  0);
+  silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+  if (!silentChunk_) Log("AUDIO: cannot make the streaming chunk (" + std::string(Mix_GetError()) + "); long clips are held whole");
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -71,6 +92,8 @@ SdlAudioBackend::~SdlAudioBackend() {
   Mix_HaltChannel(-1);
   for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
   chunks_.clear();
+  for (auto& channel : channels_) channel.stream.reset();
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   --gOpenBackends;
@@ -98,14 +121,21 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
         std::string(SDL_GetError()) + ")");
     return nullptr;
   }
-  size_t frames = clip->FrameCount();
-  size_t srcBytes = frames * static_cast<size_t>(clip->channels) * sizeof(int16_t);
   Converted entry;
   entry.clip = clip;
+  const AudioClip* source = clip.get();
+  if (clip->Streamed()) {
+    // A one-shot, or a layout the device must convert: this use needs the sound whole.
+    entry.whole = LoadStreamedClip(*clip);
+    if (!entry.whole) return nullptr;
+    source = entry.whole.get();
+  }
+  size_t frames = source->FrameCount();
+  size_t srcBytes = frames * static_cast<size_t>(source->channels) * sizeof(int16_t);
   if (!cvt.needed && srcBytes > 0) {
     // Already in the device's format: the chunk reads the clip's own samples (the entry holds
     // the clip), instead of a copy of them (the music alone is megabytes).
-    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data())),
+    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(source->samples.data())),
                                     static_cast<Uint32>(srcBytes));
     if (!entry.chunk) {
       Log("AUDIO: [" + clip->name + "] cannot make a mixer chunk (" + std::string(Mix_GetError()) + ")");
@@ -117,7 +147,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     return made;
   }
   entry.pcm.resize(srcBytes * static_cast<size_t>(cvt.len_mult));
-  std::memcpy(entry.pcm.data(), clip->samples.data(), srcBytes);
+  std::memcpy(entry.pcm.data(), source->samples.data(), srcBytes);
   cvt.len = static_cast<int>(srcBytes);
   cvt.buf = entry.pcm.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -156,32 +186,54 @@ void SdlAudioBackend::DropUnusedChunks() {
 
 VoiceId SdlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
   if (!clip || clip->FrameCount() == 0) return kNoVoice;
-  Mix_Chunk* chunk = ChunkFor(clip);
+  std::unique_ptr<ClipStream> stream;
+  Mix_Chunk* chunk = nullptr;
+  if (CanStream(*clip, loop)) {
+    stream = std::make_unique<ClipStream>();
+    if (!stream->Open(*clip, true)) return kNoVoice;  // logged; nothing to play
+    chunk = silentChunk_;
+  } else {
+    chunk = ChunkFor(clip);
+  }
   if (!chunk) return kNoVoice;
 
-  // Pick the channel ourselves so its volume is set before the first sample is mixed.
-  int channel = -1;
-  for (int c = 0; c < kVoices; ++c) {
-    if (!Mix_Playing(c)) {
-      channel = c;
-      break;
-    }
-  }
-  if (channel < 0) {
-    if (!warnedBusy_) Log("AUDIO: all " + std::to_string(kVoices) + " voices busy, sound dropped");
-    warnedBusy_ = true;
-    return kNoVoice;
-  }
+  int channel = FreeChannel();
+  if (channel < 0) return kNoVoice;
   VoiceId id = nextId_++;
   if (nextId_ == kNoVoice) nextId_ = 1;
-  channels_[channel] = Channel{id, Clamp01f(volume), clip.get()};
+  // The channel is idle, so no effect of an earlier stream is left on it and its reader can go.
+  channels_[channel] = Channel{id, Clamp01f(volume), clip.get(), std::move(stream)};
   ApplyVolume(channel);
+  if (channels_[channel].stream &&
+      Mix_RegisterEffect(channel, StreamEffect, nullptr, channels_[channel].stream.get()) == 0) {
+    Log("AUDIO: [" + clip->name + "] cannot stream (" + std::string(Mix_GetError()) + ")");
+    channels_[channel] = Channel{};
+    return kNoVoice;
+  }
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     Log("AUDIO: [" + clip->name + "] cannot play (" + std::string(Mix_GetError()) + ")");
+    Mix_UnregisterAllEffects(channel);
     channels_[channel] = Channel{};
     return kNoVoice;
   }
   return id;
+}
+
+bool SdlAudioBackend::CanStream(const AudioClip& clip, bool loop) const {
+  // A one-shot would need the silent loop cut to the clip's length; streaming only pays for
+  // long loops anyway (the music), so one-shots and clips the device must convert play whole.
+  return clip.Streamed() && loop && silentChunk_ && format_ == AUDIO_S16SYS &&
+         clip.channels == deviceChannels_ && clip.sampleRate == frequency_;
+}
+
+int SdlAudioBackend::FreeChannel() {
+  // Pick the channel ourselves so its volume is set before the first sample is mixed.
+  for (int c = 0; c < kVoices; ++c) {
+    if (!Mix_Playing(c)) return c;
+  }
+  if (!warnedBusy_) Log("AUDIO: all " + std::to_string(kVoices) + " voices busy, sound dropped");
+  warnedBusy_ = true;
+  return -1;
 }
 
 int SdlAudioBackend::ChannelOf(VoiceId voice) const {
@@ -200,8 +252,9 @@ void SdlAudioBackend::ApplyVolume(int channel) {
 void SdlAudioBackend::Stop(VoiceId voice) {
   int c = ChannelOf(voice);
   if (c < 0) return;
-  Mix_HaltChannel(c);
+  Mix_HaltChannel(c);  // under the audio lock; a stream's effect is gone when it returns
   channels_[c].voice = kNoVoice;
+  channels_[c].stream.reset();
 }
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {

@@ -5,7 +5,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/backend/SdlAudioBackend.h"
@@ -125,6 +130,90 @@ TEST_F(SdlAudio, OnlyOneDeviceAtATime) {
   auto second = engine::SdlAudioBackend::Create();
   EXPECT_EQ(dynamic_cast<engine::SdlAudioBackend*>(second.get()), nullptr);
   EXPECT_NE(backend->Play(Tone(0.5), 1, false), engine::kNoVoice);  // the first still works
+}
+
+// The loudest sample the mixer put out since the last Quiet(): proof of what was really mixed.
+std::atomic<int> gPeak{0};
+void PostMix(void*, Uint8* stream, int bytes) {
+  const auto* s = reinterpret_cast<const int16_t*>(stream);
+  int peak = gPeak.load();
+  for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+  gPeak.store(peak);
+}
+int PeakOver(int ms) {
+  gPeak.store(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return gPeak.load();
+}
+
+class SdlStreaming : public SdlAudio {
+ protected:
+  void SetUp() override {
+    SdlAudio::SetUp();
+    path = std::filesystem::temp_directory_path() /
+           ("lr-sdlstream-" + std::to_string(::getpid()) + ".pcm");
+    // A tenth of a second of stereo tone, so the loop goes round many times in a test.
+    auto tone = Tone(0.1, 44100, 2);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(tone->samples.data()),
+               static_cast<std::streamsize>(tone->samples.size() * sizeof(int16_t)));
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "streamed";
+    clip->sampleRate = 44100;
+    clip->channels = 2;
+    clip->streamPath = path.string();
+    clip->streamFrames = tone->FrameCount();
+    streamed = clip;
+    Mix_SetPostMix(PostMix, nullptr);
+  }
+  void TearDown() override {
+    Mix_SetPostMix(nullptr, nullptr);
+    backend.reset();
+    std::filesystem::remove(path);
+  }
+  std::filesystem::path path;
+  std::shared_ptr<const engine::AudioClip> streamed;
+};
+
+TEST_F(SdlStreaming, LoopIsMixedFromItsFileWithVolumeMasterAndStop) {
+  ASSERT_EQ(PeakOver(100), 0);
+  engine::VoiceId v = backend->Play(streamed, 1, true);
+  ASSERT_NE(v, engine::kNoVoice);
+  EXPECT_GT(PeakOver(300), 7000);  // the 8000-peak tone, laps of it
+  EXPECT_TRUE(backend->IsPlaying(v));
+  backend->SetVolume(v, 0.5f);
+  int half = PeakOver(300);
+  EXPECT_GT(half, 3500);
+  EXPECT_LT(half, 4500);
+  backend->SetMasterVolume(0);
+  EXPECT_EQ(PeakOver(300), 0);
+  EXPECT_TRUE(backend->IsPlaying(v));
+  backend->SetMasterVolume(1);
+  backend->Stop(v);
+  EXPECT_FALSE(backend->IsPlaying(v));
+  EXPECT_EQ(PeakOver(300), 0);
+  // Its channel takes a new stream at once, from the file's start.
+  engine::VoiceId again = backend->Play(streamed, 1, true);
+  EXPECT_TRUE(backend->IsPlaying(again));
+  EXPECT_GT(PeakOver(300), 7000);
+}
+
+TEST_F(SdlStreaming, OneShotOfAStreamedClipPlaysWholeAndEnds) {
+  engine::VoiceId v = backend->Play(streamed, 1, false);
+  ASSERT_NE(v, engine::kNoVoice);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (backend->IsPlaying(v) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(backend->IsPlaying(v));
+}
+
+TEST_F(SdlStreaming, MissingFileIsALogLineAndSilence) {
+  std::filesystem::remove(path);
+  engine::ClearLog();
+  EXPECT_EQ(backend->Play(streamed, 1, true), engine::kNoVoice);
+  EXPECT_EQ(backend->Play(streamed, 1, false), engine::kNoVoice);
+  EXPECT_TRUE(engine::LogContains("AUDIO: [streamed] stream cannot open"));
+  EXPECT_EQ(PeakOver(200), 0);
 }
 
 TEST(SdlAudioFallback, MissingDeviceFallsBackToTheDummyDriverWithOneLogLine) {

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 #include "content/sounds/Sounds.h"
 #include "engine/core/Log.h"
@@ -146,6 +150,52 @@ TEST(Sounds, SilentStandInsMatchTheRealClips) {
     EXPECT_EQ(silent->sampleRate, real->sampleRate);
     EXPECT_DOUBLE_EQ(silent->Length(), real->Length());
   }
+}
+
+// The music plays from its cache file: the first run makes it and writes the file, later runs
+// only point at it; either way it reports the made clip's frames and length, and the file holds
+// exactly the made samples. The short effects stay in memory.
+TEST(Sounds, MusicStreamsFromTheSoundCache) {
+  auto dir = std::filesystem::temp_directory_path() / ("lr-soundcache-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto made = content::GenerateSound("music");
+  ASSERT_NE(made, nullptr);
+  for (const char* run : {"first", "cached"}) {
+    SCOPED_TRACE(run);
+    auto music = content::LoadOrMakeSound("music", dir.string());
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->Streamed());
+    EXPECT_TRUE(music->samples.empty());
+    EXPECT_TRUE(std::filesystem::exists(music->streamPath));
+    EXPECT_NE(music->streamFile, nullptr);
+    EXPECT_EQ(music->channels, made->channels);
+    EXPECT_EQ(music->FrameCount(), made->FrameCount());
+    EXPECT_DOUBLE_EQ(music->Length(), made->Length());
+    auto whole = engine::LoadStreamedClip(*music);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(whole->samples == made->samples);
+  }
+  auto click = content::LoadOrMakeSound("click", dir.string());
+  ASSERT_NE(click, nullptr);
+  EXPECT_FALSE(click->Streamed());
+  EXPECT_FALSE(click->samples.empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Sounds, MusicIsHeldInMemoryWhenItsFileCannotBeWritten) {
+  auto blocker = std::filesystem::temp_directory_path() / ("lr-notadir-" + std::to_string(::getpid()));
+  std::ofstream(blocker) << "a file, so nothing can be made under it";
+  for (std::string dir : {std::string(), (blocker / "sounds").string()}) {
+    SCOPED_TRACE(dir);
+    engine::ClearLog();
+    auto music = content::LoadOrMakeSound("music", dir);
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->Streamed());
+    EXPECT_EQ(music->FrameCount(), 1058400u);
+    EXPECT_TRUE(engine::LogContains("AUDIO: [music]"));
+    EXPECT_TRUE(engine::LogContains("held in memory"));
+  }
+  std::filesystem::remove(blocker);
 }
 
 }  // namespace
