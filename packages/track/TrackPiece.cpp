@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
 #include "packages/track/TrackSystem.h"
 
 namespace track {
@@ -430,6 +431,11 @@ void TrackPiece::UpdateTracks() {
     m->RecalculateBounds();
   }
   needsRebuild = false;
+  // Handed to the driver now (where there is one), so the arrays, which take more than twice
+  // what the driver's copy does, go at once instead of staying until the piece first comes into
+  // view; the stand-ins go with them.
+  for (const auto& m : {generatedRails, generatedTies})
+    if (m->releaseAfterUpload) engine::Renderer::Preload(m);
 }
 
 std::shared_ptr<Mesh> TrackPiece::DefaultRailMesh() {
