@@ -89,6 +89,50 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
     }
   }
+
+  // Bullet predicts every body's next place each step to look for fast movers; only bodies with
+  // continuous collision detection (a motion threshold) can use the result, so only they are
+  // predicted. The rest get the full step, as Bullet gives them.
+  void createPredictiveContacts(btScalar timeStep) override {
+    releasePredictiveContacts();
+    fastMovers_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getCcdSquareMotionThreshold() != 0) fastMovers_.push_back(body);
+      else body->setHitFraction(1.f);
+    }
+    if (!fastMovers_.empty())
+      createPredictiveContactsInternal(fastMovers_.data(), static_cast<int>(fastMovers_.size()), timeStep);
+  }
+
+ private:
+  std::vector<btRigidBody*> fastMovers_;
+};
+
+// Objects that stop moving migrate one by one into the broadphase's tree of objects at rest. A
+// line's static colliders arrive there in the order they were laid along it, and inserting
+// sorted boxes one at a time builds a tree that is little more than a chain, so every step's
+// tree-against-tree pass walked the whole line. Once enough new leaves have arrived since the last
+// rebuild (an eighth of the tree, so the cost per arrival stays small), the tree is rebuilt
+// balanced; the tree of moving objects is left as Bullet keeps it.
+class BalancedBroadphase : public btDbvtBroadphase {
+ public:
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    // The proxies that move to the rest tree this step: those of the stage after the current one.
+    int next = (m_stageCurrent + 1) % STAGECOUNT;
+    for (btDbvtProxy* p = m_stageRoots[next]; p; p = p->links[1]) ++arrived_;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    btDbvt& rest = m_sets[FIXED_SET];
+    if (arrived_ >= kMinArrivals && arrived_ * 8 >= rest.m_leaves) {
+      rest.optimizeTopDown();
+      arrived_ = 0;
+      m_fixedleft = 0;  // balanced: no incremental re-inserting needed
+    }
+  }
+
+ private:
+  static constexpr int kMinArrivals = 32;
+  int arrived_ = 0;
 };
 
 struct PhysicsWorld::Impl {
@@ -124,6 +168,7 @@ struct PhysicsWorld::Impl {
   void RemoveBodyFromWorld(Rigidbody* r);
   void ApplyBodySettings(Rigidbody* r, bool force);
   void ApplyMassProps(Rigidbody* r);
+  void ChooseCollisionShape(Rigidbody* r);
   void BuildJoint(Joint* j);
   void UnbuildJoint(Joint* j);
   Rigidbody* FindBody(const Collider* c) const;
@@ -154,7 +199,7 @@ struct PhysicsWorld::Impl {
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<FilteringDispatcher> dispatcher;
-  btDbvtBroadphase broadphase;
+  BalancedBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<MovingOnlyWorld> world;
   Vec3 gravity{0, -9.81f, 0};
@@ -221,6 +266,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   // keep itself balanced, a cost that grows with the line; they were inserted once and stay, so
   // one leaf a step is enough.
   broadphase.m_fupdates = 0;
+  // A moving body's box in the tree is stretched half its size ahead along its motion, so a body
+  // crossing the room is re-inserted every few steps instead of every step.
+  broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsWorld::Impl::~Impl() = default;
@@ -420,6 +468,23 @@ void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
   rb.freezeRotation = r->freezeRotation;
 }
 
+// A dynamic body of one collider centred on its frame (most of them) collides through that
+// collider's own shape: a compound of one child costs a tree of children on each side of every
+// pair and a compound bound per step, for the same contacts. The compound stays the body's record
+// of its colliders, mass, inertia and bounds, so the body moves as before. Kinematic bodies keep
+// the compound: their trigger overlaps are timed to the step by it, and there are few of them.
+void PhysicsWorld::Impl::ChooseCollisionShape(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  btCollisionShape* shape = rb.compound;
+  if (!rb.kinematic && rb.compound->getNumChildShapes() == 1) {
+    const btTransform& child = rb.compound->getChildTransform(0);
+    btQuaternion turn = child.getRotation();
+    if (child.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(turn.w()) - 1.0f) < 1e-6f)
+      shape = rb.compound->getChildShape(0);
+  }
+  if (rb.body->getCollisionShape() != shape) rb.body->setCollisionShape(shape);
+}
+
 void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
   auto& rb = *r->binding_;
   btRigidBody* body = rb.body;
@@ -432,6 +497,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
     if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     rb.kinematic = kin;
+    ChooseCollisionShape(r);
     ApplyMassProps(r);
     if (kin) {
       body->setActivationState(DISABLE_DEACTIVATION);
