@@ -75,18 +75,40 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   return info;
 }
 
-// Bullet re-bounds every object on every step by default, static ones included, so a long line
-// with hundreds of static triggers paid for all of them each step. Static objects here are
-// bounded when they are added and again when code moves them (SyncMotion), never per step.
+// Bullet walks every object it holds on every step to re-bound it and to save kinematic motion,
+// static ones included, so a long line with hundreds of static triggers paid for all of them
+// each step. Here the objects that can move (bodies, and trigger objects riding on them) are kept
+// in a list of their own, in the order they were added, and only that list is walked. Static
+// objects are bounded when they are added and again when code moves them (SyncMotion).
 class MovingOnlyWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move. A
+    // body's kind only changes while it is out of the world, so this holds while it is in.
+    if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    Forget(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    Forget(o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+
   void updateAabbs() override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move.
-      if (o->isStaticObject() && !o->isKinematicObject()) continue;
+    for (btCollisionObject* o : movers_)
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* o : movers_) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
     }
   }
 
@@ -106,6 +128,11 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  void Forget(btCollisionObject* o) {
+    auto it = std::find(movers_.begin(), movers_.end(), o);
+    if (it != movers_.end()) movers_.erase(it);
+  }
+  std::vector<btCollisionObject*> movers_;
   std::vector<btRigidBody*> fastMovers_;
 };
 
@@ -177,6 +204,8 @@ struct PhysicsWorld::Impl {
 
   // Steps.
   void SyncMotion();
+  // Writes a standalone collider object's new place to Bullet when its transform stamp moved on.
+  void MoveStandalone(Collider* c, uint64_t stamp);
   void WriteBack();
   void GatherEvents();
   void Dispatch();
@@ -222,6 +251,9 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, size_t> nextContactIndex;
   std::vector<Event> events;
   std::vector<Collider*> scratchA, scratchB;
+  // Found by the structure check of each step for SyncMotion: standalone trigger objects riding
+  // on bodies, and static colliders whose transform changed.
+  std::vector<Collider*> riders, movedStatics;
   bool unloading = false;
 };
 
@@ -647,7 +679,24 @@ void PhysicsWorld::Impl::SyncStructure() {
   {
     Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
     ++structurePass;
-    for (Collider* c : colliders) PlaceCollider(c, graveyard);
+    riders.clear();
+    movedStatics.clear();
+    for (Collider* c : colliders) {
+      PlaceCollider(c, graveyard);
+      // While it is at hand, the collider's own Bullet object is given its surface and, unless
+      // it rides on a body (whose move comes later), told whether it moved: one visit per
+      // collider per step, and SyncMotion sees only the few that need it.
+      auto& b = *c->binding_;
+      if (!b.object) continue;
+      if (c->friction != b.friction || c->bounciness != b.bounciness) {
+        b.object->setFriction(c->friction);
+        b.object->setRestitution(c->bounciness);
+        b.friction = c->friction;
+        b.bounciness = c->bounciness;
+      }
+      if (b.attached) riders.push_back(c);
+      else if (b.seenStamp != b.stamp) movedStatics.push_back(c);
+    }
   }
   owner->structureDirty_ = false;
   for (Rigidbody* r : bodies) {
@@ -690,40 +739,36 @@ void PhysicsWorld::Impl::SyncMotion() {
     rb.preStepVelocity = FromBt(body->getLinearVelocity());
   }
   Object::TransformReadPass pass;  // from here on only Bullet's copies are written
-  for (Collider* c : colliders) {
-    auto& b = *c->binding_;
-    if (!b.object) continue;
-    if (c->friction != b.friction || c->bounciness != b.bounciness) {
-      b.object->setFriction(c->friction);
-      b.object->setRestitution(c->bounciness);
-      b.friction = c->friction;
-      b.bounciness = c->bounciness;
-    }
-    // Only colliders whose transform chain changed since they were placed are looked at.
-    Object* o = c->gameObject;
-    // A collider with no body above it cannot have been moved by the bodies' moves just made, so
-    // the look taken when the structure was checked this step still holds.
-    uint64_t stamp = !b.attached && b.seenPass == structurePass ? b.seenStamp : o->TransformStamp();
-    if (stamp == b.stamp) continue;
-    b.stamp = stamp;
-    Vec3 p = o->Position();
-    Quat q = o->Rotation();
-    if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) continue;
-    b.lastPosition = p;
-    b.lastRotation = q;
-    btTransform t = ColliderWorldTransform(c);
-    b.object->setWorldTransform(t);
-    if (!b.moving) {
-      b.object->setInterpolationWorldTransform(t);
-      world->updateSingleAabb(b.object);
-    }
-  }
+  // Trigger objects riding on bodies are looked at afresh, after the bodies' moves just made;
+  // static colliders were looked at by the structure check of this step.
+  for (Collider* c : riders) MoveStandalone(c, c->gameObject->TransformStamp());
+  for (Collider* c : movedStatics) MoveStandalone(c, c->binding_->seenStamp);
+  riders.clear();
+  movedStatics.clear();
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
     if (!rb.colliders.empty()) {
       rb.body->setFriction(rb.colliders[0]->friction);
       rb.body->setRestitution(rb.colliders[0]->bounciness);
     }
+  }
+}
+
+void PhysicsWorld::Impl::MoveStandalone(Collider* c, uint64_t stamp) {
+  auto& b = *c->binding_;
+  if (!b.object || stamp == b.stamp) return;
+  b.stamp = stamp;
+  Object* o = c->gameObject;
+  Vec3 p = o->Position();
+  Quat q = o->Rotation();
+  if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) return;
+  b.lastPosition = p;
+  b.lastRotation = q;
+  btTransform t = ColliderWorldTransform(c);
+  b.object->setWorldTransform(t);
+  if (!b.moving) {
+    b.object->setInterpolationWorldTransform(t);
+    world->updateSingleAabb(b.object);
   }
 }
 
