@@ -494,6 +494,14 @@ void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
     if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (0.4f * m * 0.25f * 0.25f);
     body->setMassProps(m, inertia);
   }
+  // The gyroscopic term (a spinning body's axis wandering) is zero when the body turns equally
+  // easily about every axis, as balls and cubes do; Bullet works it out for every body on every
+  // step regardless, which was a tenth of a busy step. Such bodies skip it.
+  btVector3 in = body->getLocalInertia();
+  btScalar most = in[in.maxAxis()], least = in[in.minAxis()];
+  bool even = most <= 0 || (most - least) <= most * 1e-5f;
+  int flags = body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body->setFlags(even ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body->updateInertiaTensor();
   body->setAngularFactor(r->freezeRotation ? 0.0f : 1.0f);
   rb.mass = r->mass;
