@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -213,7 +214,24 @@ struct PhysicsWorld::Impl {
   void DropPairsOf(Collider* c);
   // The components told about a collider's contacts: those of its object and, when it is
   // another one, of its body's object.
-  static std::vector<Ref<Component>> Receivers(Collider* c);
+  // The list is lent from a pool and handed back when the borrower goes out of scope; a callback
+  // that ends a pair while one list is out borrows the next, so none is allocated per event once
+  // the pool has grown to the deepest nesting seen.
+  class Receivers {
+   public:
+    Receivers(Impl& impl, Collider* c);
+    ~Receivers();
+    Receivers(const Receivers&) = delete;
+    Receivers& operator=(const Receivers&) = delete;
+    auto begin() { return list_.begin(); }
+    auto end() { return list_.end(); }
+
+   private:
+    Impl& impl_;
+    std::vector<Ref<Component>>& list_;
+  };
+  std::deque<std::vector<Ref<Component>>> receiverPool;  // a deque keeps lent lists in place
+  size_t receiversLent = 0;
 
   // Lookups.
   Collider* ColliderFor(const btCollisionObject* o, int part, int index) const;
@@ -895,7 +913,7 @@ void PhysicsWorld::Impl::Deliver(const Event& e) {
       col.normal = side == 0 ? e.normalOnB : -e.normalOnB;
       col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
     }
-    for (auto& ref : Receivers(self)) {
+    for (auto& ref : Receivers(*this, self)) {
       Component* comp = ref.Get();
       if (!comp || !comp->IsActiveAndEnabled() || !alive()) continue;
       switch (e.kind) {
@@ -943,7 +961,7 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   Ref<Collider> leaving(c);
   for (const Pair& p : exits) {
     Ref<Collider> stay(p.a == c ? p.b : p.a);
-    for (auto& ref : Receivers(stay.Get())) {
+    for (auto& ref : Receivers(*this, stay.Get())) {
       Collider* s = stay.Get();
       if (!s || !s->binding_->registered || !leaving) break;
       Component* comp = ref.Get();
@@ -952,14 +970,22 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   }
 }
 
-std::vector<Ref<Component>> PhysicsWorld::Impl::Receivers(Collider* c) {
-  std::vector<Ref<Component>> out;
+PhysicsWorld::Impl::Receivers::~Receivers() {
+  list_.clear();
+  --impl_.receiversLent;
+}
+
+PhysicsWorld::Impl::Receivers::Receivers(Impl& impl, Collider* c)
+    : impl_(impl),
+      list_(impl.receiversLent < impl.receiverPool.size() ? impl.receiverPool[impl.receiversLent]
+                                                          : impl.receiverPool.emplace_back()) {
+  ++impl_.receiversLent;
+  std::vector<Ref<Component>>& out = list_;
   Object* objs[2] = {c->gameObject, c->binding_->attached ? c->binding_->attached->gameObject : nullptr};
   if (objs[1] == objs[0]) objs[1] = nullptr;
   for (Object* o : objs)
     if (o)
       for (auto& comp : o->Components()) out.emplace_back(comp.get());
-  return out;
 }
 
 // ---- PhysicsWorld ----
