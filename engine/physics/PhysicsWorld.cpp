@@ -288,8 +288,13 @@ class FilteringDispatcher : public btCollisionDispatcher {
     auto& self = static_cast<FilteringDispatcher&>(d);
     // Colliders of one body never meet (a train's sensor volume and its own hull), and
     // ignored pairs are skipped.
-    if (self.world_->SameBody(pair) || (!self.world_->ignores.empty() && self.world_->PairIgnored(pair))) {
-      // Drop what the pair had found before it was ignored, or the solver keeps pushing.
+    // A pair whose shapes' boxes are apart is not looked at closer either: that is what a
+    // compound does for its children, and bodies colliding through their own shape keep to it.
+    // Bullet's box-against-box test can report a deep contact for two boxes a few centimetres
+    // apart, which inside a compound never reached it.
+    if (self.world_->SameBody(pair) || !ShapesMayTouch(pair) ||
+        (!self.world_->ignores.empty() && self.world_->PairIgnored(pair))) {
+      // Drop what the pair had found before, or the solver keeps pushing.
       if (pair.m_algorithm) {
         pair.m_algorithm->~btCollisionAlgorithm();
         d.freeCollisionAlgorithm(pair.m_algorithm);
@@ -298,6 +303,20 @@ class FilteringDispatcher : public btCollisionDispatcher {
       return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+  static bool ShapesMayTouch(const btBroadphasePair& pair) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto direct = [](const btCollisionObject* o) {
+      return o->getUserIndex() == kUserBody && !o->getCollisionShape()->isCompound();
+    };
+    if (!direct(a) && !direct(b)) return true;
+    btVector3 lo0, hi0, lo1, hi1;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), lo0, hi0);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), lo1, hi1);
+    // Shapes this close still make contact points (Bullet keeps them up to this distance).
+    btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    return TestAabbAgainstAabb2(lo0 - reach, hi0 + reach, lo1, hi1);
   }
   PhysicsWorld::Impl* world_;
 };
@@ -526,15 +545,15 @@ void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
   rb.freezeRotation = r->freezeRotation;
 }
 
-// A dynamic body of one collider centred on its frame (most of them) collides through that
-// collider's own shape: a compound of one child costs a tree of children on each side of every
-// pair and a compound bound per step, for the same contacts. The compound stays the body's record
-// of its colliders, mass, inertia and bounds, so the body moves as before. Kinematic bodies keep
-// the compound: their trigger overlaps are timed to the step by it, and there are few of them.
+// A body of one collider centred on its frame (most of them) collides through that collider's
+// own shape: a compound of one child costs a tree of children on each side of every pair and a
+// compound bound per step, for the same contacts. The compound stays the body's record of its
+// colliders, mass, inertia and bounds, so the body moves as before; the near callback keeps the
+// compound's test of the shapes' boxes (ShapesMayTouch).
 void PhysicsWorld::Impl::ChooseCollisionShape(Rigidbody* r) {
   auto& rb = *r->binding_;
   btCollisionShape* shape = rb.compound;
-  if (!rb.kinematic && rb.compound->getNumChildShapes() == 1) {
+  if (rb.compound->getNumChildShapes() == 1) {
     const btTransform& child = rb.compound->getChildTransform(0);
     btQuaternion turn = child.getRotation();
     if (child.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(turn.w()) - 1.0f) < 1e-6f)
