@@ -163,6 +163,7 @@ inline constexpr GLbitfield GL_SYNC_FLUSH_COMMANDS_BIT = 0x00000001;
                        GLsizei h, GLint border, GLenum format, GLenum type, const void* px)) \
   X(void, TexSubImage2D, (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,  \
                           GLenum format, GLenum type, const void* px))                       \
+  X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                              \
   X(void, DrawElementsInstanced,                                                             \
     (GLenum mode, GLsizei count, GLenum type, const void* offset, GLsizei instances))        \
   X(void, GenerateMipmap, (GLenum target))                                                   \

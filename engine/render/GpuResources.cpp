@@ -172,6 +172,8 @@ void GpuResources::UploadFar(const std::shared_ptr<Mesh>& near, GpuMesh& g) {
       if (k < g.far->chunks.size() && g.far->chunks[k].cell == g.chunks[i].cell) g.farChunkOf[i] = static_cast<int>(k);
     }
     if (far->releaseAfterUpload) far->ReleaseArrays();
+    // A stand-in may have a stand-in of its own for further off, cut on the same grid.
+    UploadFar(far, *g.far);
   }
 }
 

@@ -31,7 +31,8 @@ struct Mesh {
   // A cheaper stand-in (same space, a subset of the look: the top faces of ties, the heads of
   // rails) drawn instead of this mesh for its stretches at least `farDistance` metres from the
   // camera. The two are cut into stretches on one grid, so each stretch is drawn from exactly
-  // one of them: nothing goes missing or twice at the change-over.
+  // one of them: nothing goes missing or twice at the change-over. A stand-in may have a
+  // stand-in of its own (a second level, at its own farDistance), cut on the same grid.
   std::shared_ptr<Mesh> farMesh;
   float farDistance = 0;
 

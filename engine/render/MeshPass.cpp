@@ -13,11 +13,13 @@ namespace engine {
 
 namespace {
 
-// The instance texture: each object takes kTexelsPerInstance RGBA32F texels of one row, rows of
-// kInstancesPerRow objects (kept well inside the smallest texture size GLES 3.0 promises).
-constexpr int kTexelsPerInstance = 9;
-constexpr int kInstancesPerRow = 128;
-constexpr int kTexWidth = kTexelsPerInstance * kInstancesPerRow;
+// Per-object data: nine vec4s an object (model matrix, normal matrix with the texture scale and
+// offset in its spare lanes, colour, emission), read as instanced vertex attributes from
+// location kInstanceAttrib on. A software GL fetches attributes far more cheaply than texels:
+// reading them from a float texture took nine texture fetches for every vertex drawn.
+constexpr int kVec4sPerInstance = 9;
+constexpr GLuint kInstanceAttrib = 4;
+constexpr GLsizei kInstanceStride = kVec4sPerInstance * 16;
 
 constexpr uint32_t kUnlit = 1, kFlat = 2, kFog = 4, kDoubleSided = 8;
 
@@ -32,8 +34,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform highp sampler2D uInstances;
-uniform int uBase;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iNormal0;  // w: texture scale x
+layout(location = 9) in vec4 iNormal1;  // w: texture scale y
+layout(location = 10) in vec4 iNormal2; // w: texture offset x
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmission;  // w: texture offset y
 uniform mat4 uViewProj;
 uniform vec4 uFlags;      // x unlit, y flat normals, z fog, w double-sided
 uniform vec3 uCamPos;
@@ -70,20 +79,18 @@ float FogVisibility(float d) {
   float k = uFogParams.y * d;
   return exp(-k * k);
 }
-vec4 Fetch(int i, int k) { return texelFetch(uInstances, ivec2((i % 128) * 9 + k, i / 128), 0); }
 void main() {
-  int i = uBase + gl_InstanceID;
-  mat4 model = mat4(Fetch(i, 0), Fetch(i, 1), Fetch(i, 2), Fetch(i, 3));
-  mat3 normalMat = mat3(Fetch(i, 4).xyz, Fetch(i, 5).xyz, Fetch(i, 6).xyz);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat3 normalMat = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz);
   vec4 w = model * vec4(aPos, 1.0);
   // Texture scale and offset ride in the spare fourth lanes of the normal matrix and emission.
-  vec2 uvScale = vec2(Fetch(i, 4).w, Fetch(i, 5).w);
-  vec2 uvOffset = vec2(Fetch(i, 6).w, Fetch(i, 8).w);
+  vec2 uvScale = vec2(iNormal0.w, iNormal1.w);
+  vec2 uvOffset = vec2(iNormal2.w, iEmission.w);
 #if defined(TEXTURED) || defined(FRAGMENT_LIT)
   vUv = vec2(aUv.x * uvScale.x + uvOffset.x, 1.0 - ((1.0 - aUv.y) * uvScale.y + uvOffset.y));
 #endif
-  vec4 color = aColor * Fetch(i, 7);
-  vec3 emission = Fetch(i, 8).xyz;
+  vec4 color = aColor * iColor;
+  vec3 emission = iEmission.xyz;
   vec3 toCam = uCamPos - w.xyz;
   float dist = length(toCam);
   vec3 V = toCam / max(dist, 0.0001);
@@ -298,13 +305,7 @@ bool MeshPass::Init() {
   // The common variant is built now, so a broken shader shows at start; the others when a
   // frame first needs them (each costs a compile that a software GL makes slow).
   if (!Variant(0)) return false;
-  gl.GenTextures(1, &instanceTex_);
-  gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GL_NEAREST));
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GL_NEAREST));
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(GL_CLAMP_TO_EDGE));
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GL_CLAMP_TO_EDGE));
-  texRows_ = 0;
+  gl.GenBuffers(1, &instanceVbo_);
   return true;
 }
 
@@ -322,7 +323,6 @@ GlProgram* MeshPass::Variant(int v) {
   u.viewProj = p.Uniform("uViewProj");
   u.camPos = p.Uniform("uCamPos");
   u.flags = p.Uniform("uFlags");
-  u.base = p.Uniform("uBase");
   u.sunDir = p.Uniform("uSunDir");
   u.sunColor = p.Uniform("uSunColor");
   u.ambSky = p.Uniform("uAmbSky");
@@ -332,7 +332,6 @@ GlProgram* MeshPass::Variant(int v) {
   u.fogParams = p.Uniform("uFogParams");
   p.Use();
   gl.Uniform1i(p.Uniform("uTex"), 0);
-  gl.Uniform1i(p.Uniform("uInstances"), 1);
   frameSet_[v] = false;
   return &p;
 }
@@ -355,9 +354,8 @@ void MeshPass::SetUniforms(int v) {
 void MeshPass::Release() {
   for (auto& p : programs_) p.Release();
   for (bool& b : built_) b = false;
-  if (instanceTex_ && GlLoaded()) gl.DeleteTextures(1, &instanceTex_);
-  instanceTex_ = 0;
-  texRows_ = 0;
+  if (instanceVbo_ && GlLoaded()) gl.DeleteBuffers(1, &instanceVbo_);
+  instanceVbo_ = 0;
 }
 
 void MeshPass::SetFrame(const Camera& cam, const Mat4& viewProj, const RenderSettingsData& rs,
@@ -411,11 +409,18 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
     float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                 m[8] * (m[1] * m[6] - m[5] * m[2]);
     bool mirrored = det < 0;
-    // Past farDistance a stand-in is drawn instead, stretch by stretch on the shared grid.
+    // Past farDistance a stand-in is drawn instead, stretch by stretch on the shared grid, and
+    // past the stand-in's own farDistance its stand-in (a second, cheaper level), if it has one.
     const GpuMesh* far = gm->far && gm->far->valid ? gm->far.get() : nullptr;
     float farSq = far ? r->mesh->farDistance * r->mesh->farDistance : INFINITY;
+    const GpuMesh* further = far && far->far && far->far->valid && r->mesh->farMesh && r->mesh->farMesh->farDistance > 0
+                                 ? far->far.get()
+                                 : nullptr;
+    float furtherSq = further ? r->mesh->farMesh->farDistance * r->mesh->farMesh->farDistance : INFINITY;
     if (gm->chunks.empty()) {
-      if (far && DistanceSq(whole, camPos) >= farSq) add(r, far, tex, model, mirrored, whole, 0, far->indexCount);
+      float d = DistanceSq(whole, camPos);
+      if (further && d >= furtherSq) add(r, further, tex, model, mirrored, whole, 0, further->indexCount);
+      else if (far && d >= farSq) add(r, far, tex, model, mirrored, whole, 0, far->indexCount);
       else add(r, gm, tex, model, mirrored, whole, 0, gm->indexCount);
       continue;
     }
@@ -427,10 +432,14 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
       WorldBox box{};
       GLsizei first = 0, count = 0;
     };
-    Run runs[2] = {{gm}, {far}};
+    Run runs[3] = {{gm}, {far}, {further}};
     auto close = [&](Run& run) {
       if (run.open) add(r, run.mesh, tex, model, mirrored, run.box, run.first, run.count);
       run.open = false;
+    };
+    auto closeAllBut = [&](int keep) {
+      for (int k = 0; k < 3; ++k)
+        if (k != keep) close(runs[k]);
     };
     auto extend = [&](Run& run, const GpuMeshChunk& ch, const WorldBox& box) {
       if (run.open && run.first + run.count == ch.firstIndex) {
@@ -449,22 +458,27 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
       float d = DistanceSq(box, camPos);
       if (!BoxVisible(planes, box) || d > reach) {
         ++stats.chunksCulled;
-        close(runs[0]);
-        close(runs[1]);
+        closeAllBut(-1);
         continue;
       }
       if (d >= farSq) {
-        close(runs[0]);
         int k = gm->farChunkOf[c];
-        if (k >= 0) extend(runs[1], far->chunks[static_cast<size_t>(k)], box);
-        else close(runs[1]);
+        int kf = k >= 0 && further && d >= furtherSq ? far->farChunkOf[static_cast<size_t>(k)] : -1;
+        if (kf >= 0) {
+          closeAllBut(2);
+          extend(runs[2], further->chunks[static_cast<size_t>(kf)], box);
+        } else if (k >= 0) {
+          closeAllBut(1);
+          extend(runs[1], far->chunks[static_cast<size_t>(k)], box);
+        } else {
+          closeAllBut(-1);
+        }
       } else {
-        close(runs[1]);
+        closeAllBut(0);
         extend(runs[0], ch, box);
       }
     }
-    close(runs[0]);
-    close(runs[1]);
+    closeAllBut(-1);
   }
 
   // Opaque: one group per mesh and settings, nearest instance first inside it; groups front to
@@ -510,23 +524,15 @@ void MeshPass::Prepare(const Camera& cam, const Mat4& view, const Mat4& viewProj
   }
 
   instanceData_.clear();
-  instanceData_.reserve((opaque_.size() + transparent_.size()) * kTexelsPerInstance * 4);
+  instanceData_.reserve((opaque_.size() + transparent_.size()) * kVec4sPerInstance * 4);
   Upload(opaque_);
   Upload(transparent_);
-  size_t count = opaque_.size() + transparent_.size();
-  if (count == 0) return;
-  int rows = static_cast<int>((count + kInstancesPerRow - 1) / kInstancesPerRow);
-  instanceData_.resize(static_cast<size_t>(rows) * kTexWidth * 4, 0.0f);
-  gl.ActiveTexture(GL_TEXTURE1);
-  gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (rows > texRows_) {
-    texRows_ = std::max(rows, texRows_ * 2);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), kTexWidth, texRows_, 0, GL_RGBA,
-                  GL_FLOAT, nullptr);
-  }
-  gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTexWidth, rows, GL_RGBA, GL_FLOAT, instanceData_.data());
-  gl.ActiveTexture(GL_TEXTURE0);
+  if (instanceData_.empty()) return;
+  // Fresh storage each pass: a second camera in the frame must not overwrite what the first
+  // one's draws, still queued in the driver, read.
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                GL_STREAM_DRAW);
 }
 
 void MeshPass::Upload(const std::vector<Item>& items) {
@@ -553,9 +559,8 @@ void MeshPass::DrawTransparent(RenderStats& stats) { DrawGroups(transparentGroup
 
 void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, RenderStats& stats) {
   if (groups.empty()) return;
-  gl.ActiveTexture(GL_TEXTURE1);
-  gl.BindTexture(GL_TEXTURE_2D, instanceTex_);
   gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   int program = -1;
   GLuint boundTex = ~0u;
   int cull = -1;  // 0 off, 1 front faces clockwise, 2 counter-clockwise
@@ -591,8 +596,14 @@ void MeshPass::DrawGroups(const std::vector<Group>& groups, bool transparent, Re
                    (g.flags & kFog) ? 1.0f : 0.0f, (g.flags & kDoubleSided) ? 1.0f : 0.0f);
       flagsSet[variant] = g.flags;
     }
-    gl.Uniform1i(u.base, g.first);
     gl.BindVertexArray(g.mesh->vao);
+    // The group's objects, one after the other in the instance buffer, step once per instance.
+    for (GLuint k = 0; k < kVec4sPerInstance; ++k) {
+      const uintptr_t offset = static_cast<uintptr_t>(g.first) * kInstanceStride + k * 16u;
+      gl.EnableVertexAttribArray(kInstanceAttrib + k);
+      gl.VertexAttribPointer(kInstanceAttrib + k, 4, GL_FLOAT, 0, kInstanceStride, reinterpret_cast<const void*>(offset));
+      gl.VertexAttribDivisor(kInstanceAttrib + k, 1);
+    }
     gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.mesh->indexType,
                              reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) * g.mesh->indexSize),
                              g.count);

@@ -1,8 +1,8 @@
 // The world's meshes for one camera: culls the enabled renderers against the view, groups the
 // opaque ones that share a mesh and material settings into instanced draws (front to back by
 // group, nearest first inside a group), and draws the transparent ones one by one, back to front.
-// Per-object data (transform, normal matrix, colour, emission) goes to the GPU in one float
-// texture per pass, so a draw costs one uniform and one call whatever it holds.
+// Per-object data (transform, normal matrix, colour, emission) goes to the GPU in one buffer of
+// instanced attributes per pass, so a draw costs one call whatever it holds.
 #pragma once
 #include <vector>
 
@@ -52,7 +52,7 @@ class MeshPass {
     GLuint texture;
     uint32_t flags;
     bool mirrored;
-    int first, count;  // instances in the instance texture
+    int first, count;  // instances in the instance buffer
     float depth;
     GLsizei firstIndex, indexCount;
   };
@@ -72,11 +72,10 @@ class MeshPass {
     Vec4 fogParams;
   } frame_{};
   struct Uniforms {
-    GLint viewProj, camPos, flags, base;
+    GLint viewProj, camPos, flags;
     GLint sunDir, sunColor, ambSky, ambGround, fogColor, fogSun, fogParams;
   } u_[kVariants]{};
-  GLuint instanceTex_ = 0;
-  int texRows_ = 0;
+  GLuint instanceVbo_ = 0;
   std::vector<Item> opaque_, transparent_;
   std::vector<Group> opaqueGroups_, transparentGroups_;
   std::vector<float> instanceData_;

@@ -71,16 +71,23 @@ void Renderer::Draw() {
   gl.ColorMask(1, 1, 1, 1);
   gl.DepthMask(1);
   const RenderSettingsData& rs = RenderSettings::Get();
-  gl.ClearColor(rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   std::vector<Camera*> cams = Camera::AllCameras();
   // A later full-screen camera that clears its colour hides everything drawn before it.
   size_t first = 0;
+  bool covered = false;
   for (size_t i = 0; i < cams.size(); ++i)
     if (cams[i]->rect.IsFull() &&
-        (cams[i]->clearFlags == CameraClear::Sky || cams[i]->clearFlags == CameraClear::SolidColor))
+        (cams[i]->clearFlags == CameraClear::Sky || cams[i]->clearFlags == CameraClear::SolidColor)) {
       first = i;
+      covered = true;
+    }
+  // Each clear is a pass over the whole frame, which a software GL pays for in full. When the
+  // first camera drawn fills the screen itself (its sky dome or solid colour reaches every
+  // pixel) and clears its own depth, clearing here as well would only be done twice.
+  if (!covered) {
+    gl.ClearColor(rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (size_t i = first; i < cams.size(); ++i) DrawCamera(*cams[i], stats);
 
   gl.Viewport(0, 0, w, h);

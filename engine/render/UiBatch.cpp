@@ -31,6 +31,14 @@ void main() {
 }
 )";
 
+const char* kPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 // The corner picture of rounded rectangles: a disc with a one-pixel soft edge.
 constexpr int kRoundSize = 64;
 
@@ -63,6 +71,8 @@ bool UiBatch::Init() {
   mvpLoc_ = program_.Uniform("uMvp");
   program_.Use();
   gl.Uniform1i(program_.Uniform("uTex"), 0);
+  if (!plain_.Build("ui-plain", kVertex, kPlainFragment)) return false;
+  plainMvpLoc_ = plain_.Uniform("uMvp");
   gl.GenVertexArrays(2, vaos_);
   gl.GenBuffers(2, vbos_);
   for (int i = 0; i < 2; ++i) {
@@ -104,6 +114,7 @@ void UiBatch::Release() {
   vaos_[0] = vaos_[1] = vbos_[0] = vbos_[1] = white_ = round_ = 0;
   capacities_[0] = capacities_[1] = 0;
   program_.Release();
+  plain_.Release();
 }
 
 UiVertex UiBatch::Vertex(float x, float y, float z, float u, float v, Color c) {
@@ -148,14 +159,20 @@ void UiBatch::End() {
       gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacities_[b]), nullptr, GL_DYNAMIC_DRAW);
     }
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
-    int matrix = -1;
+    int matrix[2] = {-1, -1};
+    int used = 0;  // the program in use: 0 textured, 1 plain
     int clipOn = -1;
     int clip[4] = {0, 0, 0, 0};
     GLuint bound = ~0u;
     for (const Draw& d : draws_) {
-      if (d.matrix != matrix) {
-        gl.UniformMatrix4fv(mvpLoc_, 1, 0, matrices_[static_cast<size_t>(d.matrix)].m);
-        matrix = d.matrix;
+      int want = d.texture == white_ ? 1 : 0;
+      if (want != used) {
+        (want ? plain_ : program_).Use();
+        used = want;
+      }
+      if (d.matrix != matrix[used]) {
+        gl.UniformMatrix4fv(used ? plainMvpLoc_ : mvpLoc_, 1, 0, matrices_[static_cast<size_t>(d.matrix)].m);
+        matrix[used] = d.matrix;
       }
       if (static_cast<int>(d.clip) != clipOn ||
           (d.clip && !std::equal(std::begin(clip), std::end(clip), std::begin(d.clipRect)))) {
@@ -168,7 +185,7 @@ void UiBatch::End() {
         }
         clipOn = d.clip;
       }
-      if (d.texture != bound) {
+      if (!used && d.texture != bound) {
         gl.BindTexture(GL_TEXTURE_2D, d.texture);
         bound = d.texture;
       }

@@ -57,6 +57,10 @@ class UiBatch {
  private:
   GlProgram program_;
   GLint mvpLoc_ = -1;
+  // Plain panels (the white texture) take a program that samples nothing: a software GL runs
+  // the whole texture path for every pixel of a panel otherwise.
+  GlProgram plain_;
+  GLint plainMvpLoc_ = -1;
   GLuint vaos_[2] = {0, 0};
   GLuint white_ = 0, round_ = 0;
   GLuint current_ = 0;

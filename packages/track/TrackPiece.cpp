@@ -98,6 +98,38 @@ std::shared_ptr<Mesh> FarTemplate(const Mesh& src) {
   return out;
 }
 
+// The tie band: the top faces of the tie template stretched along the line to fill the whole
+// slot of one tie (`slot` metres), so the ties of a stretch read as one strip. Past the band's
+// distance a line is seen so low that the faces of the ties hide the ballast between them, and
+// one strip shows what six faces a tie showed, for a third of the triangles.
+std::shared_ptr<Mesh> BandTemplate(const Mesh& src, float slot) {
+  auto out = std::make_shared<Mesh>();
+  size_t n = src.positions.size();
+  if (n == 0) return out;
+  float z0 = src.positions[0].z, z1 = z0;
+  for (const Vec3& p : src.positions) {
+    z0 = std::min(z0, p.z);
+    z1 = std::max(z1, p.z);
+  }
+  float mid = (z0 + z1) * 0.5f, half = (z1 - z0) * 0.5f;
+  float scale = half > 1e-5f ? slot * 0.5f / half : 1.0f;
+  bool hasColors = src.colors.size() == n;
+  for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+    uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    Vec3 f = Cross(src.positions[b] - src.positions[a], src.positions[c] - src.positions[a]).Normalized();
+    if (f.y < 0.7f) continue;
+    for (uint32_t v : {a, b, c}) {
+      Vec3 p = src.positions[v];
+      out->indices.push_back(static_cast<uint32_t>(out->positions.size()));
+      out->positions.push_back({p.x, p.y, (p.z - mid) * scale});
+      out->normals.push_back(Vec3::Up());
+      if (hasColors) out->colors.push_back(src.colors[v]);
+    }
+  }
+  return out;
+}
+
 void ClearMesh(Mesh& m) {
   m.positions.clear();
   m.normals.clear();
@@ -318,16 +350,20 @@ void TrackPiece::UpdateTracks() {
   if (!generatedTies) generatedTies = DrawOnlyMesh();
   for (auto* m : {&generatedRails, &generatedTies})
     if (!(*m)->farMesh) (*m)->farMesh = DrawOnlyMesh();
+  if (!generatedTies->farMesh->farMesh) generatedTies->farMesh->farMesh = DrawOnlyMesh();
   generatedRails->farDistance = kFarRails;
   generatedTies->farDistance = kFarTies;
+  generatedTies->farMesh->farDistance = kTieBand;
   Mesh& rails = *generatedRails;
   Mesh& ties = *generatedTies;
   Mesh& farRails = *rails.farMesh;
   Mesh& farTies = *ties.farMesh;
+  Mesh& tieBand = *farTies.farMesh;
   ClearMesh(rails);
   ClearMesh(ties);
   ClearMesh(farRails);
   ClearMesh(farTies);
+  ClearMesh(tieBand);
 
   if (railMesh && !railMesh->positions.empty() && len > 0) {
     const Mesh& tpl = *railMesh;
@@ -366,11 +402,13 @@ void TrackPiece::UpdateTracks() {
     int count = std::max(1, static_cast<int>(std::lround(len / tieSpacing)));
     float step = len / static_cast<float>(count);
     std::shared_ptr<Mesh> farTpl = FarTemplate(*tieMesh);
+    std::shared_ptr<Mesh> bandTpl = BandTemplate(*tieMesh, step);
     for (int i = 0; i < count; ++i) {
       TrackFrame f = LocalFrameAt((static_cast<float>(i) + 0.5f) * step);
       auto place = [&](Vec3 p, Vec3 n) { return std::pair{f.position + f.rotation * p, f.rotation * n}; };
       AppendPlaced(ties, *tieMesh, place);
       AppendPlaced(farTies, *farTpl, place);
+      AppendPlaced(tieBand, *bandTpl, place);
     }
   }
 
@@ -378,7 +416,8 @@ void TrackPiece::UpdateTracks() {
   ties.name = "ties";
   farRails.name = "rails far";
   farTies.name = "ties far";
-  for (Mesh* m : {&rails, &ties, &farRails, &farTies}) {
+  tieBand.name = "ties band";
+  for (Mesh* m : {&rails, &ties, &farRails, &farTies, &tieBand}) {
     ++m->version;  // first: a mesh let go after its last upload reads as released until then
     m->RecalculateBounds();
   }

@@ -207,4 +207,66 @@ TEST_F(ChunkedMeshTest, PastItsFarDistanceAMeshIsDrawnFromItsStandInStretchByStr
   for (int y = 10; y < kHeight / 2 + 18; y += 7) EXPECT_FALSE(isGreen(At(kWidth / 2, y))) << y;
 }
 
+TEST_F(ChunkedMeshTest, AStandInWithAStandInOfItsOwnTakesOverFurtherOffOnTheSameGrid) {
+  // Three levels of the same strip, told apart by colour: red near, green from 40 m, blue (one
+  // quad every 4 m, as the far tie strip is coarser) from 90 m. The quads end on the 40 m grid
+  // the strip is cut on, as a tie's strip ends where its tie's slot does.
+  auto coloured = [](float length, float quad, Color c) {
+    auto m = std::make_shared<Mesh>();
+    for (int i = 0; i < static_cast<int>(length / quad); ++i) {
+      uint32_t b = static_cast<uint32_t>(m->positions.size());
+      float z = quad * static_cast<float>(i);
+      for (Vec3 p : {Vec3{-10, 0, z}, Vec3{-10, 0, z + quad}, Vec3{10, 0, z + quad}, Vec3{10, 0, z}}) {
+        m->positions.push_back(p);
+        m->normals.push_back(Vec3::Up());
+        m->colors.push_back(c);
+      }
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(b + k);
+    }
+    m->RecalculateBounds();
+    return m;
+  };
+  auto full = coloured(960, 1, {0.9f, 0.1f, 0.1f, 1});
+  auto far = coloured(960, 2, {0.1f, 0.9f, 0.1f, 1});
+  auto further = coloured(960, 4, {0.1f, 0.1f, 0.9f, 1});
+  full->farMesh = far;
+  full->farDistance = 40;
+  far->farMesh = further;
+  far->farDistance = 90;
+  MeshRenderer* r = Put(full);
+  r->material.color = Color::White();
+  Look({0, 3, 2}, {4, 0, 0});
+  DrawFrame();
+  auto kind = [](const uint8_t* p) {
+    if (p[0] > 120 && p[1] < 70 && p[2] < 70) return 0;
+    if (p[1] > 120 && p[0] < 70 && p[2] < 70) return 1;
+    if (p[2] > 120 && p[0] < 70 && p[1] < 70) return 2;
+    return -1;
+  };
+  // Up the middle of the view towards the horizon the levels follow each other in order, each
+  // seen, none twice, with no gap between them.
+  int seen[3] = {0, 0, 0}, gaps = 0, last = 0;
+  bool backwards = false;
+  for (int y = 10; y < kHeight / 2 + 18; ++y) {
+    int k = kind(At(kWidth / 2, y));
+    if (k < 0) {
+      ++gaps;
+      continue;
+    }
+    ++seen[k];
+    backwards |= k < last;
+    last = std::max(last, k);
+  }
+  EXPECT_GT(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+  EXPECT_GT(seen[2], 0);
+  EXPECT_EQ(gaps, 0);
+  EXPECT_FALSE(backwards) << "near, then far, then further, once each";
+
+  // Without its own far distance the stand-in is drawn to the end instead.
+  far->farDistance = 0;
+  DrawFrame();
+  for (int y = 10; y < kHeight / 2 + 18; ++y) EXPECT_NE(kind(At(kWidth / 2, y)), 2) << y;
+}
+
 }  // namespace

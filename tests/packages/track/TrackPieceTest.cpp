@@ -229,6 +229,26 @@ TEST_F(TrackPieceTest, UpdateTracksBendsTwoRailsAndSpacesTies) {
   // They cover what the full meshes cover.
   EXPECT_NEAR(Distance(farTies.boundsMin, ties.boundsMin), 0, 1e-3f);
   EXPECT_NEAR(Distance(farRails.boundsMax, rails.boundsMax), 0, 1e-3f);
+
+  // Further off still, the far ties give way to one strip of tie tops: one face a tie, each
+  // stretched over its tie's whole slot, so the strip runs the piece without a gap.
+  ASSERT_TRUE(farTies.farMesh);
+  EXPECT_GT(farTies.farDistance, ties.farDistance);
+  const Mesh& band = *farTies.farMesh;
+  EXPECT_EQ(band.TriangleCount() * 5, ties.TriangleCount());
+  EXPECT_EQ(band.version, ties.version);
+  for (const Vec3& n : band.normals) EXPECT_NEAR(n.y, 1, 1e-4f);
+  float topOfTies = ties.boundsMax.y;
+  for (const Vec3& q : band.positions) EXPECT_NEAR(q.y, topOfTies, 1e-3f) << "at the tops of the ties";
+  float slots = 0;
+  for (size_t t = 0; t + 2 < band.indices.size(); t += 3) {
+    Vec3 a = band.positions[band.indices[t]], b = band.positions[band.indices[t + 1]],
+         c = band.positions[band.indices[t + 2]];
+    slots += Cross(b - a, c - a).Length() * 0.5f;
+  }
+  // Its area is the ties' width along the piece's whole length (the arc bends it a little).
+  float width = TrackPiece::DefaultTieMesh()->boundsMax.x - TrackPiece::DefaultTieMesh()->boundsMin.x;
+  EXPECT_NEAR(slots, width * p->Length(), width * p->Length() * 0.02f);
 }
 
 // A straight takes long rail repeats (it has no bend to follow); they must still run the whole
