@@ -335,9 +335,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   // keep itself balanced, a cost that grows with the line; they were inserted once and stay, so
   // one leaf a step is enough.
   broadphase.m_fupdates = 0;
-  // A moving body's box in the tree is stretched half its size ahead along its motion, so a body
-  // crossing the room is re-inserted every few steps instead of every step.
-  broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsWorld::Impl::~Impl() = default;
