@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -258,15 +257,30 @@ struct PhysicsWorld::Impl {
   std::vector<Joint*> joints;
   std::unordered_set<uint64_t> ignores;
 
-  // Touching pairs after the last step, in the order they were found.
+  // Touching pairs after the last step, in the order they were found, with their keys sorted
+  // (key, place in triggerPairs) for lookups. Sorted arrays rebuilt each step instead of hash
+  // tables: nothing is allocated per pair once they have grown to the busiest step.
   std::vector<Pair> triggerPairs;
-  std::unordered_map<uint64_t, size_t> triggerIndex;
-  std::unordered_set<uint64_t> contactPairs;
-  // Scratch, kept between steps to avoid reallocating.
+  std::vector<std::pair<uint64_t, size_t>> triggerIndex;
+  std::vector<uint64_t> contactPairs;  // sorted
+  Pair* FindTrigger(uint64_t key);
+  void IndexTriggers();
+  // Scratch, kept between steps to avoid reallocating: every touching point found, then the
+  // points of each pair brought together.
+  struct Found {
+    uint64_t key;
+    size_t order;  // place among the points found, so a pair keeps its first-found place
+    Collider* a;
+    Collider* b;
+    Vec3 point, normalOnB;
+    float depth;
+    bool trigger;
+  };
+  std::vector<Found> found;
   std::vector<Pair> nextTriggers;
-  std::unordered_map<uint64_t, size_t> nextTriggerIndex;
   std::vector<Contact> nextContacts;
-  std::unordered_map<uint64_t, size_t> nextContactIndex;
+  std::vector<std::pair<size_t, size_t>> firstFound;  // (first point, its pair's head) per pair
+  std::vector<uint64_t> touching;
   std::vector<Event> events;
   std::vector<Collider*> scratchA, scratchB;
   // Found by the structure check of each step for SyncMotion: standalone trigger objects riding
@@ -830,12 +844,21 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::FindTrigger(uint64_t key) {
+  auto it = std::lower_bound(triggerIndex.begin(), triggerIndex.end(), std::pair<uint64_t, size_t>{key, 0});
+  return it != triggerIndex.end() && it->first == key ? &triggerPairs[it->second] : nullptr;
+}
+
+void PhysicsWorld::Impl::IndexTriggers() {
+  triggerIndex.clear();
+  for (size_t i = 0; i < triggerPairs.size(); ++i)
+    triggerIndex.emplace_back(PairKey(triggerPairs[i].a, triggerPairs[i].b), i);
+  std::sort(triggerIndex.begin(), triggerIndex.end());
+}
+
 void PhysicsWorld::Impl::GatherEvents() {
   float offset = owner->contactOffset_;
-  nextTriggers.clear();
-  nextTriggerIndex.clear();
-  nextContacts.clear();
-  nextContactIndex.clear();
+  found.clear();
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -850,57 +873,66 @@ void PhysicsWorld::Impl::GatherEvents() {
       Collider* c1 = ColliderFor(o1, pt.m_partId1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (!ignores.empty() && Ignored(c0, c1)) continue;
-      uint64_t key = PairKey(c0, c1);
-      if (c0->binding_->builtTrigger || c1->binding_->builtTrigger) {
-        if (nextTriggerIndex.emplace(key, nextTriggers.size()).second)
-          nextTriggers.push_back({c0, c1, false});
-        continue;
-      }
-      float depth = -pt.getDistance();
-      auto [it, added] = nextContactIndex.emplace(key, nextContacts.size());
-      if (added) {
-        nextContacts.push_back({c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), depth});
-      } else if (depth > nextContacts[it->second].depth) {
-        Contact& ct = nextContacts[it->second];
-        // Keep the normal in the pair's first-found orientation.
-        Vec3 nrm = FromBt(pt.m_normalWorldOnB);
-        if (ct.a != c0) nrm = -nrm;
-        ct.point = FromBt(pt.getPositionWorldOnB());
-        ct.normalOnB = nrm;
-        ct.depth = depth;
-      }
+      bool trigger = c0->binding_->builtTrigger || c1->binding_->builtTrigger;
+      found.push_back({PairKey(c0, c1), found.size(), c0, c1, FromBt(pt.getPositionWorldOnB()),
+                       FromBt(pt.m_normalWorldOnB), -pt.getDistance(), trigger});
     }
+  }
+  // Each pair once, in the order its first point was found; a contact keeps its deepest point,
+  // with the normal in the pair's first-found orientation.
+  std::sort(found.begin(), found.end(),
+            [](const Found& x, const Found& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  firstFound.clear();
+  for (size_t i = 0; i < found.size(); ++i)
+    if (i == 0 || found[i].key != found[i - 1].key) firstFound.emplace_back(found[i].order, i);
+  std::sort(firstFound.begin(), firstFound.end());
+  nextTriggers.clear();
+  nextContacts.clear();
+  for (auto [order, head] : firstFound) {
+    const Found& f = found[head];
+    if (f.trigger) {
+      nextTriggers.push_back({f.a, f.b, false});
+      continue;
+    }
+    Contact ct{f.a, f.b, f.point, f.normalOnB, f.depth};
+    for (size_t j = head + 1; j < found.size() && found[j].key == f.key; ++j) {
+      if (found[j].depth <= ct.depth) continue;
+      ct.point = found[j].point;
+      ct.normalOnB = found[j].a == ct.a ? found[j].normalOnB : -found[j].normalOnB;
+      ct.depth = found[j].depth;
+    }
+    nextContacts.push_back(ct);
   }
 
   events.clear();
+  // Pairs still touching, looked up among last step's: nextTriggers is in first-found order, so
+  // it is checked against the sorted index of the old list before that list is replaced.
+  touching.clear();
+  for (const Pair& p : nextTriggers) touching.push_back(PairKey(p.a, p.b));
+  std::sort(touching.begin(), touching.end());
   for (const Pair& p : triggerPairs) {
     uint64_t key = PairKey(p.a, p.b);
-    if (!nextTriggerIndex.count(key) && p.entered)
+    if (p.entered && !std::binary_search(touching.begin(), touching.end(), key))
       events.push_back({EventKind::TriggerExit, key, p.a, p.b, {}, {}});
   }
   for (Pair& p : nextTriggers) {
     uint64_t key = PairKey(p.a, p.b);
-    auto it = triggerIndex.find(key);
-    if (it == triggerIndex.end()) {
-      events.push_back({EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
-    } else {
-      p.entered = triggerPairs[it->second].entered;
-      if (p.entered) events.push_back({EventKind::TriggerStay, key, p.a, p.b, {}, {}});
-      else events.push_back({EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
-    }
+    const Pair* old = FindTrigger(key);
+    if (old) p.entered = old->entered;
+    events.push_back({old && p.entered ? EventKind::TriggerStay : EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
   }
   std::swap(triggerPairs, nextTriggers);
-  std::swap(triggerIndex, nextTriggerIndex);
+  IndexTriggers();
 
-  std::unordered_set<uint64_t> touching;
-  touching.reserve(nextContacts.size());
+  touching.clear();
   for (const Contact& c : nextContacts) {
     uint64_t key = PairKey(c.a, c.b);
-    touching.insert(key);
-    if (!contactPairs.count(key))
+    touching.push_back(key);
+    if (!std::binary_search(contactPairs.begin(), contactPairs.end(), key))
       events.push_back({EventKind::CollisionEnter, key, c.a, c.b, c.point, c.normalOnB});
   }
-  contactPairs = std::move(touching);
+  std::sort(touching.begin(), touching.end());
+  std::swap(contactPairs, touching);
 }
 
 void PhysicsWorld::Impl::Deliver(const Event& e) {
@@ -912,10 +944,8 @@ void PhysicsWorld::Impl::Deliver(const Event& e) {
     Collider* y = e.b.Get();
     return x && y && x->binding_->registered && y->binding_->registered;
   };
-  if (e.kind == EventKind::TriggerEnter) {
-    auto it = triggerIndex.find(e.key);
-    if (it != triggerIndex.end()) triggerPairs[it->second].entered = true;
-  }
+  if (e.kind == EventKind::TriggerEnter)
+    if (Pair* p = FindTrigger(e.key)) p->entered = true;
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? e.a.Get() : e.b.Get();
     Collider* other = side == 0 ? e.b.Get() : e.a.Get();
@@ -957,16 +987,15 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   if (!triggerPairs.empty()) {
     std::vector<Pair> kept;
     kept.reserve(triggerPairs.size());
-    triggerIndex.clear();
     for (const Pair& p : triggerPairs) {
       if (p.a == c || p.b == c) {
         if (p.entered) exits.push_back(p);
         continue;
       }
-      triggerIndex.emplace(PairKey(p.a, p.b), kept.size());
       kept.push_back(p);
     }
     triggerPairs.swap(kept);
+    IndexTriggers();
   }
   if (!contactPairs.empty()) {
     uint64_t slot = c->Slot();
