@@ -349,6 +349,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   // keep itself balanced, a cost that grows with the line; they were inserted once and stay, so
   // one leaf a step is enough.
   broadphase.m_fupdates = 0;
+  // A moving object's box in the tree is kept this much larger than the object (Bullet's default
+  // is 5 cm), so a body moving a few metres a second is re-inserted every few steps instead of
+  // every step. The margin is the same on every side whatever the object's size, so a long train
+  // meets no more neighbours than a small crate would. (The setting is Bullet's, one per process;
+  // only this world uses Bullet.)
+  gDbvtMargin = 0.2f;
 }
 
 PhysicsWorld::Impl::~Impl() = default;
