@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 // stb_truetype packs with stb_rect_pack when it has been included first.
 #include <stb_rect_pack.h>
@@ -36,6 +37,13 @@ const int kExtraCodepoints[] = {
     0x2022, 0x2026, 0x2030, 0x2032, 0x2033, 0x2039, 0x203A, 0x20AC, 0x2122, 0x2190,
     0x2191, 0x2192, 0x2193, 0x2212, 0x2605, 0x2606, 0x2665, 0x2713, 0x25B6, 0xFFFD,
 };
+
+// From this size up an atlas holds only the glyphs text has asked for at that size (digits and
+// the replacement glyph to start with). Big text is a few words of display (a clock, a speed,
+// a button); the whole character set at these sizes took megabytes a size, which a software GL
+// holds in main memory.
+constexpr int kLazyFrom = 48;
+const int kLazySeed[] = {' ', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '?', 0xFFFD};
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -108,7 +116,15 @@ Font::Font(std::string path) : impl_(std::make_unique<Impl>()), path_(std::move(
     Log("FONT: [" + path_ + "] cannot be read; text will not be drawn");
     return;
   }
-  impl_->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // Read at its exact size: growing the buffer as the bytes arrive left it up to a third larger
+  // than the file, and the font's data stays in memory for as long as text is drawn.
+  file.seekg(0, std::ios::end);
+  std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size > 0) {
+    impl_->data.resize(static_cast<size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(impl_->data.data()), size)) impl_->data.clear();
+  }
   int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
     Log("FONT: [" + path_ + "] is not a TrueType font; text will not be drawn");
@@ -166,11 +182,42 @@ const FontAtlas& Font::Atlas(int pixelSize) {
   if (!loaded_) return empty;
   int bucket = BucketFor(pixelSize);
   auto& slot = atlases_[bucket];
-  if (!slot) slot = Build(bucket);
+  if (!slot) {
+    if (bucket >= kLazyFrom) {
+      std::set<int>& wanted = wanted_[bucket];
+      wanted.insert(std::begin(kLazySeed), std::end(kLazySeed));
+      slot = Build(bucket, &wanted);
+    } else {
+      slot = Build(bucket, nullptr);
+    }
+  }
   return slot ? *slot : empty;
 }
 
-std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
+void Font::EnsureGlyphs(int pixelSize, const std::string& text) {
+  if (!loaded_) return;
+  int bucket = BucketFor(pixelSize);
+  if (bucket < kLazyFrom) return;
+  const FontAtlas& atlas = Atlas(pixelSize);
+  std::set<int>& wanted = wanted_[bucket];
+  bool grew = false;
+  for (uint32_t cp : DecodeUtf8(text)) {
+    if (atlas.Find(cp) || wanted.count(static_cast<int>(cp))) continue;
+    // A code point the font lacks is drawn as the replacement glyph: nothing to add.
+    if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) == 0) continue;
+    wanted.insert(static_cast<int>(cp));
+    grew = true;
+  }
+  if (!grew) return;
+  std::unique_ptr<FontAtlas> bigger = Build(bucket, &wanted);
+  if (!bigger) return;
+  // A new atlas with a new texture: what this frame already queued with the old one still
+  // draws from the old picture, and every layout made with the old places is dropped.
+  atlases_[bucket] = std::move(bigger);
+  layoutCache_.clear();
+}
+
+std::unique_ptr<FontAtlas> Font::Build(int bucket, const std::set<int>* only) const {
   const stbtt_fontinfo& info = impl_->info;
   // Small sizes get horizontal (and, the smallest, vertical) oversampling: the glyphs then stay sharp when the
   // quads land between pixels or are scaled a little to a size between buckets. From 32 px a
@@ -181,6 +228,9 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
   const int padding = 2;
 
   std::vector<stbtt_packedchar> ascii(95), latin1(96), extra(std::size(kExtraCodepoints));
+  std::vector<int> chosen;
+  if (only) chosen.assign(only->begin(), only->end());
+  std::vector<stbtt_packedchar> some(chosen.size());
   stbtt_pack_range ranges[3] = {};
   ranges[0].font_size = static_cast<float>(bucket);
   ranges[0].first_unicode_codepoint_in_range = 32;
@@ -194,9 +244,18 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
   ranges[2].array_of_unicode_codepoints = const_cast<int*>(kExtraCodepoints);
   ranges[2].num_chars = static_cast<int>(std::size(kExtraCodepoints));
   ranges[2].chardata_for_range = extra.data();
+  int rangeCount = 3;
+  if (only) {
+    ranges[0] = stbtt_pack_range{};
+    ranges[0].font_size = static_cast<float>(bucket);
+    ranges[0].array_of_unicode_codepoints = chosen.data();
+    ranges[0].num_chars = static_cast<int>(chosen.size());
+    ranges[0].chardata_for_range = some.data();
+    rangeCount = 1;
+  }
 
   // Start from an estimate of the area and grow until everything fits.
-  int glyphCount = 95 + 96 + static_cast<int>(std::size(kExtraCodepoints));
+  int glyphCount = only ? static_cast<int>(chosen.size()) : 95 + 96 + static_cast<int>(std::size(kExtraCodepoints));
   double cell = (bucket * 0.7 * hOver + padding + hOver) * (bucket * 1.0 * vOver + padding + vOver);
   double area = cell * glyphCount * 0.8;
   int width = 64, height = 64;
@@ -218,7 +277,7 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
     if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, padding, nullptr)) return false;
     stbtt_PackSetOversampling(&pc, hOver, vOver);
     stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-    int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges, 3, rects.data());
+    int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges, rangeCount, rects.data());
     stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
     stbtt_PackEnd(&pc);
     for (int k = 0; k < n; ++k)
@@ -240,7 +299,7 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
     if (stbtt_PackBegin(&pc, alpha.data(), width, height, 0, padding, nullptr)) {
       stbtt_PackSetOversampling(&pc, hOver, vOver);
       stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-      packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3) != 0;
+      packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, rangeCount) != 0;
       stbtt_PackEnd(&pc);
     }
   }
@@ -281,9 +340,13 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
     g.v1 = static_cast<float>(pc.y1) / height;
     atlas->glyphs.emplace(cp, g);
   };
-  for (int i = 0; i < 95; ++i) add(32 + i, ascii[i]);
-  for (int i = 0; i < 96; ++i) add(0xA0 + i, latin1[i]);
-  for (size_t i = 0; i < std::size(kExtraCodepoints); ++i) add(kExtraCodepoints[i], extra[i]);
+  if (only) {
+    for (size_t i = 0; i < chosen.size(); ++i) add(static_cast<uint32_t>(chosen[i]), some[i]);
+  } else {
+    for (int i = 0; i < 95; ++i) add(32 + i, ascii[i]);
+    for (int i = 0; i < 96; ++i) add(0xA0 + i, latin1[i]);
+    for (size_t i = 0; i < std::size(kExtraCodepoints); ++i) add(kExtraCodepoints[i], extra[i]);
+  }
 
   auto texture = std::make_shared<Texture2D>();
   texture->name =
@@ -294,8 +357,10 @@ std::unique_ptr<FontAtlas> Font::Build(int bucket) const {
   if (lasting_) {
     texture->releasePixelsAfterUpload = true;
     // Packing is deterministic: building again gives the same picture at the same places.
-    texture->restorePixels = [this, bucket](Texture2D& t) {
-      std::unique_ptr<FontAtlas> again = Build(bucket);
+    std::optional<std::set<int>> set;
+    if (only) set = *only;
+    texture->restorePixels = [this, bucket, set](Texture2D& t) {
+      std::unique_ptr<FontAtlas> again = Build(bucket, set ? &*set : nullptr);
       if (again && again->texture->width == t.width && again->texture->height == t.height)
         t.coverage = std::move(again->texture->coverage);
     };
@@ -320,6 +385,7 @@ std::vector<GlyphQuad> Font::LayoutText(const TextLayoutParams& p, Vec2* outSize
     if (outSize) *outSize = it->second.size;
     return it->second.quads;
   }
+  EnsureGlyphs(p.pixelSize, p.text);
   constexpr size_t kMaxCachedLayouts = 2048;
   if (layoutCache_.size() >= kMaxCachedLayouts) layoutCache_.clear();
   CachedLayout& entry = layoutCache_[std::move(key)];

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,7 +100,11 @@ class Font {
 
  private:
   explicit Font(std::string path);
-  std::unique_ptr<FontAtlas> Build(int bucket) const;
+  // The whole character set, or only `only` (the big sizes, see EnsureGlyphs).
+  std::unique_ptr<FontAtlas> Build(int bucket, const std::set<int>* only) const;
+  // Adds the glyphs `text` needs to its size's atlas when that atlas is one of the big ones,
+  // which hold only what has been asked for. Layout calls it before laying out.
+  void EnsureGlyphs(int pixelSize, const std::string& text);
   std::vector<GlyphQuad> LayoutUncached(const TextLayoutParams& params, Vec2* outSize);
   friend struct FontAtlas;
   int KernUnits(uint32_t left, uint32_t right) const;
@@ -112,6 +117,7 @@ class Font {
   // once uploaded and build them again when asked (Texture2D::EnsurePixels).
   bool lasting_ = false;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
+  std::map<int, std::set<int>> wanted_;  // the code points each big size's atlas holds
   mutable std::unordered_map<uint64_t, int> kernCache_;
   // Laid-out text by everything that decides it: labels are drawn every frame but change
   // rarely, so a frame pays for a look-up, not a layout. Cleared whole when it grows large.

@@ -98,35 +98,36 @@ std::shared_ptr<Mesh> FarTemplate(const Mesh& src) {
   return out;
 }
 
-// The tie band: the top faces of the tie template stretched along the line to fill the whole
-// slot of one tie (`slot` metres), so the ties of a stretch read as one strip. Past the band's
-// distance a line is seen so low that the faces of the ties hide the ballast between them, and
-// one strip shows what six faces a tie showed, for a third of the triangles.
+// The band: one flat quad over the template's whole width at its top, in the colour of its top,
+// stretched along the line to fill `slot` metres (a tie's whole slot), or over the template's
+// own length when `slot` is 0 (a rail's repeat). Far enough off, a line is seen so low that
+// the faces of the ties hide the ballast between them and a rail is a line under a pixel wide:
+// one quad shows what the three to six faces of the far stand-in did.
 std::shared_ptr<Mesh> BandTemplate(const Mesh& src, float slot) {
   auto out = std::make_shared<Mesh>();
   size_t n = src.positions.size();
   if (n == 0) return out;
-  float z0 = src.positions[0].z, z1 = z0;
+  Vec3 lo = src.positions[0], hi = lo;
   for (const Vec3& p : src.positions) {
-    z0 = std::min(z0, p.z);
-    z1 = std::max(z1, p.z);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  float mid = (z0 + z1) * 0.5f, half = (z1 - z0) * 0.5f;
-  float scale = half > 1e-5f ? slot * 0.5f / half : 1.0f;
-  bool hasColors = src.colors.size() == n;
-  for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
-    uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
-    if (a >= n || b >= n || c >= n) continue;
-    Vec3 f = Cross(src.positions[b] - src.positions[a], src.positions[c] - src.positions[a]).Normalized();
-    if (f.y < 0.7f) continue;
-    for (uint32_t v : {a, b, c}) {
-      Vec3 p = src.positions[v];
-      out->indices.push_back(static_cast<uint32_t>(out->positions.size()));
-      out->positions.push_back({p.x, p.y, (p.z - mid) * scale});
-      out->normals.push_back(Vec3::Up());
-      if (hasColors) out->colors.push_back(src.colors[v]);
-    }
+  Color colour = Color::White();
+  if (src.colors.size() == n) {
+    float top = -INFINITY;
+    for (size_t i = 0; i < n; ++i)
+      if (src.positions[i].y > top) {
+        top = src.positions[i].y;
+        colour = src.colors[i];
+      }
   }
+  float z0 = lo.z, z1 = hi.z;
+  if (slot > 0) {
+    float mid = (lo.z + hi.z) * 0.5f;
+    z0 = mid - slot * 0.5f;
+    z1 = mid + slot * 0.5f;
+  }
+  AddQuad(*out, {lo.x, hi.y, z0}, {hi.x, hi.y, z0}, {hi.x, hi.y, z1}, {lo.x, hi.y, z1}, Vec3::Up(), colour);
   return out;
 }
 
@@ -350,15 +351,19 @@ void TrackPiece::UpdateTracks() {
   if (!generatedTies) generatedTies = DrawOnlyMesh();
   for (auto* m : {&generatedRails, &generatedTies})
     if (!(*m)->farMesh) (*m)->farMesh = DrawOnlyMesh();
-  if (!generatedTies->farMesh->farMesh) generatedTies->farMesh->farMesh = DrawOnlyMesh();
+  for (auto* m : {&generatedRails, &generatedTies})
+    if (!(*m)->farMesh->farMesh) (*m)->farMesh->farMesh = DrawOnlyMesh();
   generatedRails->farDistance = kFarRails;
   generatedTies->farDistance = kFarTies;
+  generatedRails->farMesh->farDistance = kRailBand;
   generatedTies->farMesh->farDistance = kTieBand;
   Mesh& rails = *generatedRails;
   Mesh& ties = *generatedTies;
   Mesh& farRails = *rails.farMesh;
   Mesh& farTies = *ties.farMesh;
+  Mesh& railBand = *farRails.farMesh;
   Mesh& tieBand = *farTies.farMesh;
+  ClearMesh(railBand);
   ClearMesh(rails);
   ClearMesh(ties);
   ClearMesh(farRails);
@@ -384,6 +389,7 @@ void TrackPiece::UpdateTracks() {
     // Stretch the repeats a little so a whole number of them fills the piece exactly.
     float stretch = len / (static_cast<float>(count) * repeat);
     std::shared_ptr<Mesh> farTpl = FarTemplate(tpl);
+    std::shared_ptr<Mesh> bandTpl = BandTemplate(tpl, 0);
     for (float side : {-0.5f, 0.5f}) {
       float offset = side * gauge;
       for (int k = 0; k < count; ++k) {
@@ -394,6 +400,7 @@ void TrackPiece::UpdateTracks() {
         };
         AppendPlaced(rails, tpl, place);
         AppendPlaced(farRails, *farTpl, place);
+        AppendPlaced(railBand, *bandTpl, place);
       }
     }
   }
@@ -416,8 +423,9 @@ void TrackPiece::UpdateTracks() {
   ties.name = "ties";
   farRails.name = "rails far";
   farTies.name = "ties far";
+  railBand.name = "rails band";
   tieBand.name = "ties band";
-  for (Mesh* m : {&rails, &ties, &farRails, &farTies, &tieBand}) {
+  for (Mesh* m : {&rails, &ties, &farRails, &farTies, &railBand, &tieBand}) {
     ++m->version;  // first: a mesh let go after its last upload reads as released until then
     m->RecalculateBounds();
   }

@@ -85,9 +85,11 @@ class TrackPiece : public engine::Component {
   // look across the line and the undersides are under a pixel.
   static constexpr float kFarRails = 40.0f;
   static constexpr float kFarTies = 25.0f;
-  // The far ties' own stand-in (its farMesh): one strip of tie tops along the line, drawn past
-  // kTieBand metres, where the ties' faces hide the ballast between them.
+  // The far stand-ins' own stand-ins (their farMesh): one strip of tie tops along the line past
+  // kTieBand metres, where the ties' faces hide the ballast between them, and one flat strip a
+  // rail past kRailBand metres, where a rail is under a pixel wide.
   static constexpr float kTieBand = 60.0f;
+  static constexpr float kRailBand = 120.0f;
 
   static std::shared_ptr<engine::Mesh> DrawOnlyMesh() {
     auto m = std::make_shared<engine::Mesh>();

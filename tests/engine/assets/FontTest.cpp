@@ -197,6 +197,47 @@ TEST_F(FontLayout, UnknownCharactersDrawTheReplacementGlyph) {
   EXPECT_TRUE(SameUv(quads[0], *Font::Get()->Atlas(24).Replacement()));
 }
 
+// Big sizes hold only the glyphs text has asked for: a new character grows the atlas, and what
+// was laid out before is laid out again against the grown atlas, never drawn from stale places.
+TEST_F(FontLayout, BigSizesHoldOnlyTheGlyphsAskedForAndGrowWhenTextNeedsMore) {
+  auto font = Font::Load(LR_FONT_DIR "/DejaVuSans.ttf");
+  ASSERT_TRUE(font->IsLoaded());
+  TextLayoutParams clock;
+  clock.text = "2:58";
+  clock.pixelSize = 96;
+  auto before = font->LayoutText(clock);
+  ASSERT_EQ(before.size(), 4u);
+  const engine::FontAtlas& small = font->Atlas(96);
+  EXPECT_LT(small.glyphs.size(), 20u) << "the digits, the colon and the fallbacks only";
+  int smallArea = small.texture->width * small.texture->height;
+  EXPECT_TRUE(SameUv(before[1], *small.Find(':')));
+
+  TextLayoutParams word = clock;
+  word.text = "BRAKE \xC3\xA9";  // an accented letter, beyond ASCII
+  auto quads = font->LayoutText(word);
+  ASSERT_EQ(quads.size(), 6u);
+  const engine::FontAtlas& grown = font->Atlas(96);
+  for (const GlyphQuad& q : quads) {
+    ASSERT_NE(grown.Find(q.codepoint), nullptr) << std::hex << q.codepoint;
+    EXPECT_TRUE(SameUv(q, *grown.Find(q.codepoint))) << std::hex << q.codepoint << " is its own glyph";
+  }
+  EXPECT_GT(grown.texture->width * grown.texture->height, smallArea);
+  // The clock again: laid out against the grown atlas's places.
+  auto after = font->LayoutText(clock);
+  ASSERT_EQ(after.size(), 4u);
+  for (const GlyphQuad& q : after) EXPECT_TRUE(SameUv(q, *grown.Find(q.codepoint)));
+  // A character the font lacks does not grow it: it draws the replacement glyph.
+  size_t held = grown.glyphs.size();
+  TextLayoutParams missing = clock;
+  missing.text = "\xE4\xB8\xAD";
+  auto one = font->LayoutText(missing);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(font->Atlas(96).glyphs.size(), held);
+  EXPECT_TRUE(SameUv(one[0], *font->Atlas(96).Replacement()));
+  // Small sizes keep the whole set from the start.
+  EXPECT_NE(font->Atlas(24).Find(0xE9), nullptr);
+}
+
 TEST(Utf8, InvalidBytesBecomeOneReplacementEach) {
   struct Case {
     const char* bytes;

@@ -249,6 +249,13 @@ TEST_F(TrackPieceTest, UpdateTracksBendsTwoRailsAndSpacesTies) {
   // Its area is the ties' width along the piece's whole length (the arc bends it a little).
   float width = TrackPiece::DefaultTieMesh()->boundsMax.x - TrackPiece::DefaultTieMesh()->boundsMin.x;
   EXPECT_NEAR(slots, width * p->Length(), width * p->Length() * 0.02f);
+  // And the far rails to one flat strip a rail, a foot wide, at the tops of the rails.
+  ASSERT_TRUE(farRails.farMesh);
+  EXPECT_GT(farRails.farDistance, rails.farDistance);
+  const Mesh& railBand = *farRails.farMesh;
+  EXPECT_EQ(railBand.TriangleCount() * 3, farRails.TriangleCount());
+  for (const Vec3& q : railBand.positions) EXPECT_NEAR(q.y, 0, 1e-3f) << "at the tops of the rails";
+  for (const Vec3& n : railBand.normals) EXPECT_NEAR(n.y, 1, 1e-4f);
 }
 
 // A straight takes long rail repeats (it has no bend to follow); they must still run the whole
