@@ -160,9 +160,11 @@ double Percentile(std::vector<double> v, double q) {
   return v[k];
 }
 
+// The ghosts a walk of the scene would find, taken from the awakened list: walking every object
+// of a level between frames would leave the frames that follow measured on a cold cache.
 int AwakeGhosts() {
   int n = 0;
-  for (game::zombie* z : engine::FindObjectsOfType<game::zombie>()) n += z->behaviour != "hidden";
+  for (game::zombie* z : game::Autopilot::GhostsInSceneOrder()) n += z->behaviour != "hidden";
   return n;
 }
 

@@ -239,15 +239,29 @@ class BarrierArm : public Component {
     Animator* a = animator.Get();
     Object* o = arm.Get();
     if (!a || !o) return;
-    if (a->ConsumeTrigger("Out")) target_ = raisedDeg;
-    if (a->ConsumeTrigger("In")) target_ = 0;
+    // A trigger is only ever set with a parameter change: an unchanged animator has none.
+    if (a->ParameterVersion() != seenVersion_) {
+      if (a->ConsumeTrigger("Out")) target_ = raisedDeg;
+      if (a->ConsumeTrigger("In")) target_ = 0;
+      seenVersion_ = a->ParameterVersion();
+    }
     float step = 85 * static_cast<float>(Time::Delta());
     angle += std::clamp(target_ - angle, -step, step);
+    // An arm at rest is left alone, unless something else has turned it since.
+    if (angle == writtenAngle_ && o == writtenArm_ && SameRotation(o->localRotation, written_)) return;
     o->localRotation = Quat::Euler(angle, 0, 0);
+    written_ = o->localRotation;
+    writtenAngle_ = angle;
+    writtenArm_ = o;
   }
 
  private:
+  static bool SameRotation(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
   float target_ = -80;
+  uint64_t seenVersion_ = static_cast<uint64_t>(-1);
+  float writtenAngle_ = 0;
+  Object* writtenArm_ = nullptr;
+  Quat written_;
 };
 
 // A copy of a one-shot sound object goes away once its clip has played.

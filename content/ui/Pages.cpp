@@ -31,7 +31,12 @@ void PageMotion::OnEnable() {
 }
 
 void PageMotion::Update() {
-  auto* anim = gameObject->GetComponent<Animator>();
+  // The page's own animator, looked up again only when it has gone.
+  Animator* anim = anim_.Get();
+  if (!anim) {
+    anim = gameObject->GetComponent<Animator>();
+    anim_ = anim;
+  }
   bool in = anim && anim->GetBool("In");
   float before = t_;
   // Unscaled: pages must move while the game stands still behind them.

@@ -16,6 +16,7 @@ class Scene;
 class Text;
 class Image;
 class Button;
+class Animator;
 }  // namespace engine
 
 namespace content {
@@ -37,6 +38,7 @@ class PageMotion : public engine::Component {
 
  private:
   void Apply();
+  engine::Ref<engine::Animator> anim_;
   engine::Vec2 home_{};
   float baseAlpha_ = 1;
   float t_ = 0;

@@ -67,7 +67,16 @@ class GhostMotion : public Component {
     Object* b = body.Get();
     if (!a || !b) return;
     float dt = static_cast<float>(Time::Delta());
-    bool alive = a->GetBool("alive");
+    // The two flags are read again only when the animator's parameters have changed.
+    const Entity* self = a;  // the animator's own Slot() is its parameter lookup
+    if (self->Slot() != paramsSlot_ || self->Generation() != paramsGen_ || a->ParameterVersion() != paramsVersion_) {
+      alive_ = a->GetBool("alive");
+      walk_ = a->GetBool("walk");
+      paramsSlot_ = self->Slot();
+      paramsGen_ = self->Generation();
+      paramsVersion_ = a->ParameterVersion();
+    }
+    bool alive = alive_;
     if (alive && !wasAlive_) {
       climb_ = 0;
       if (AudioSource* s = riseSound.Get()) s->Play();
@@ -79,7 +88,7 @@ class GhostMotion : public Component {
     float rising = 1 - Smooth(climb_);
     float shiver = rising > 0 ? 0.06f * std::sin(t * 40) * rising : 0;
     float pace = a->NormalizedTime();
-    bool walking = a->GetBool("walk");
+    bool walking = walk_;
     float bob = walking ? 0.12f * std::sin(pace * kTwoPiF) : 0.06f * std::sin(t * 2.2f);
     float charge = std::clamp((a->speed - 1.6f) / 1.5f, 0.0f, 1.0f);
     lean_ += (charge - lean_) * std::min(1.0f, dt * 6);
@@ -104,6 +113,9 @@ class GhostMotion : public Component {
   static constexpr float kTwoPiF = 6.2831853f;
   bool wasAlive_ = false;
   bool glowing_ = false;
+  uint32_t paramsSlot_ = 0, paramsGen_ = 0;  // which animator the flags were read from
+  uint64_t paramsVersion_ = 0;
+  bool alive_ = false, walk_ = false;
   std::vector<Ref<MeshRenderer>> glow_;
   float climb_ = 0;
   float lean_ = 0;

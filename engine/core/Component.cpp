@@ -21,6 +21,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  Object::NoteHierarchyChange();
   if (!Engine::HasCurrent() || !gameObject) return;
   Engine& e = Engine::Current();
   if (on) {

@@ -182,6 +182,7 @@ Object* Engine::CopyInto(const Object* original, Object* parent, const Vec3* pos
   detail::CurrentClone() = prev;
   for (detail::RefBase* r : ctx.refs) r->Remap(ctx.map);
   Object* raw = copy.get();
+  Object::NoteHierarchyChange();
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(copy));
@@ -213,6 +214,7 @@ void Engine::DestroyImmediate(Object* o) {
 }
 
 void Engine::TearDown(Object* o) {
+  Object::NoteHierarchyChange();
   // Creation order in reverse is not needed; every component gets its calls once.
   for (auto& c : o->components_) {
     if (c->destroyed_) continue;
@@ -239,6 +241,7 @@ void Engine::DestroyObjectNow(Object* o) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
+  Object::NoteHierarchyChange();
   Object* o = c->gameObject;
   if (!c->destroyed_) {
     Deactivate(c);
@@ -330,6 +333,7 @@ void Engine::Deactivate(Component* c) {
 }
 
 void Engine::Register(Component* c) {
+  Object::NoteHierarchyChange();
   static constexpr uint32_t kFlags[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
   for (int i = 0; i < 3; ++i)
     if (c->hooks_ & kFlags[i]) {
@@ -339,6 +343,7 @@ void Engine::Register(Component* c) {
 }
 
 void Engine::Unregister(Component* c) {
+  Object::NoteHierarchyChange();
   for (int i = 0; i < 3; ++i)
     if (c->listIndex_[i] >= 0) {
       lists_[i][c->listIndex_[i]] = nullptr;

@@ -9,7 +9,9 @@ namespace engine {
 
 Object::Object(std::string n) : name(std::move(n)) {}
 
-Object::~Object() = default;
+// Whatever frees an object (a scene torn down, a template holder dropped) moves the version, so
+// no cache keyed on it can outlive what it points at.
+Object::~Object() { NoteHierarchyChange(); }
 
 namespace {
 // One counter for every object, so a stamp never repeats, even across a re-parenting.
@@ -17,8 +19,12 @@ uint64_t gTransformStamp = 0;
 // The current read-only pass (0: none open) and how deeply passes are nested.
 uint64_t gPass = 0, gPassCounter = 0;
 int gPassDepth = 0;
+uint64_t gHierarchyVersion = 1;
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 }  // namespace
+
+uint64_t Object::HierarchyVersion() { return gHierarchyVersion; }
+void Object::NoteHierarchyChange() { ++gHierarchyVersion; }
 
 Object::TransformReadPass::TransformReadPass() {
   if (gPassDepth++ == 0) gPass = ++gPassCounter;
@@ -141,6 +147,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     self = scene_->TakeRoot(this);
   }
   if (!self) return;
+  NoteHierarchyChange();
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));
@@ -174,6 +181,7 @@ void Object::RefreshActive(bool awakeNow) {
   bool now = activeSelf_ && parentActive && !template_ && !destroyed_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    NoteHierarchyChange();
     if (Engine::HasCurrent()) {
       Engine& e = Engine::Current();
       // Index loops: a creation call may add components to this object.
@@ -196,6 +204,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject = this;
   components_.push_back(std::move(c));
+  NoteHierarchyChange();
   if (activeInHierarchy_ && Engine::HasCurrent()) {
     Engine& e = Engine::Current();
     if (e.Batching()) e.QueueActivation(raw);

@@ -135,6 +135,13 @@ class Object : public Entity {
   void SendMessage(std::string_view method, bool requireReceiver = true, const std::any& arg = {});
   void BroadcastMessage(std::string_view method, bool requireReceiver = true, const std::any& arg = {});
 
+  // Changes whenever anything that decides which objects and components are live and in what
+  // order may have changed: an object shown or hidden, a component enabled, disabled, added or
+  // destroyed, a parent or a scene root changed. Caches of "what is active under X" (the UI's
+  // canvases and graphics) compare it with the value they were built at.
+  static uint64_t HierarchyVersion();
+  static void NoteHierarchyChange();
+
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
   bool IsTemplate() const { return template_; }

@@ -16,11 +16,6 @@ std::vector<uint32_t>& FreeSlots() {
 }
 }  // namespace
 
-Entity* Resolve(uint32_t slot, uint32_t gen) {
-  auto& s = Slots();
-  if (slot >= s.size()) return nullptr;
-  return s[slot].gen == gen ? s[slot].ptr : nullptr;
-}
 
 CloneContext*& CurrentClone() {
   static CloneContext* ctx = nullptr;
@@ -38,6 +33,8 @@ Entity::Entity() {
   } else {
     slot_ = static_cast<uint32_t>(slots.size());
     slots.push_back({});
+    detail::gSlotData = slots.data();
+    detail::gSlotCount = slots.size();
   }
   slots[slot_].ptr = this;
   gen_ = slots[slot_].gen;

@@ -4,6 +4,7 @@
 // scene objects rely on. Copying a Ref while a template copy is being made records it, so the
 // copy machinery can point references inside the copied subtree at the copies.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
@@ -19,7 +20,15 @@ struct Slot {
   uint32_t gen = 1;
 };
 std::vector<Slot>& Slots();
-Entity* Resolve(uint32_t slot, uint32_t gen);
+// The table as of its last growth, read by Resolve without a call: every reference followed
+// in a frame goes through here. Zero-initialised, so it is valid before any static constructor.
+inline const Slot* gSlotData = nullptr;
+inline size_t gSlotCount = 0;
+inline Entity* Resolve(uint32_t slot, uint32_t gen) {
+  if (slot >= gSlotCount) return nullptr;
+  const Slot& s = gSlotData[slot];
+  return s.gen == gen ? s.ptr : nullptr;
+}
 
 class RefBase;
 // Active while Instantiate copies a subtree; Ref copy constructors register themselves here.

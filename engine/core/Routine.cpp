@@ -42,6 +42,9 @@ void RoutineScheduler::Resume(State* s) {
   s->running = true;
   s->handle.resume();
   s->running = false;
+  const WaitState& w = s->handle.promise().wait;
+  s->waitKind = w.kind;
+  s->waitUntil = w.until;
   if (s->handle.done() || s->stopRequested) Finish(s);
 }
 
@@ -124,6 +127,12 @@ void RoutineScheduler::Tick(double scaledTime, double realTime, uint64_t frame) 
   for (size_t i = 0; i < n; ++i) {
     State* s = list_[i].get();
     if (s->finished || s->running) continue;
+    // A routine waiting out a time that has not come is left alone without looking at its
+    // owner: most routines of a level sleep this way, and an owner that is disabled or
+    // destroyed has already stopped its routines. Every other wait checks the owner first, as
+    // its predicate may read it.
+    if (s->waitKind == WaitState::Kind::Scaled && !(scaledTime + kSlack >= s->waitUntil)) continue;
+    if (s->waitKind == WaitState::Kind::Realtime && !(realTime + kSlack >= s->waitUntil)) continue;
     if (!s->owner || !s->owner->IsActiveAndEnabled()) {
       Finish(s);
       continue;

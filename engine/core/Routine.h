@@ -115,6 +115,10 @@ class RoutineScheduler {
     bool running = false;
     bool finished = false;
     bool stopRequested = false;
+    // What the routine waits for, copied from its frame when it suspends (a wait only changes
+    // while the routine runs), so a frame's check of a sleeping routine stays in this record.
+    WaitState::Kind waitKind = WaitState::Kind::None;
+    double waitUntil = 0;
   };
   void Resume(State* s);
   void Finish(State* s);

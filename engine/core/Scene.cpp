@@ -17,6 +17,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
   auto o = std::make_unique<Object>(std::move(name));
   Object* raw = o.get();
   raw->scene_ = this;
+  Object::NoteHierarchyChange();
   if (parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
@@ -43,10 +44,12 @@ std::unique_ptr<Object> Scene::TakeRoot(Object* o) {
   if (it == roots_.end()) return nullptr;
   auto p = std::move(*it);
   roots_.erase(it);
+  Object::NoteHierarchyChange();
   return p;
 }
 
 void Scene::AddRoot(std::unique_ptr<Object> o) {
+  Object::NoteHierarchyChange();
   o->parent_ = nullptr;
   o->SetSceneRecursive(this);
   roots_.push_back(std::move(o));

@@ -45,6 +45,7 @@ std::vector<size_t> HierarchyKey(const Object* o) {
 }  // namespace
 
 Canvas::Canvas() {
+  Object::NoteHierarchyChange();
   registryIndex_ = Registry().size();
   Registry().push_back(this);
 }
@@ -57,11 +58,13 @@ Canvas::Canvas(const Canvas& o)
       referenceResolution(o.referenceResolution),
       matchWidthOrHeight(o.matchWidthOrHeight),
       scaleFactor(o.scaleFactor) {
+  Object::NoteHierarchyChange();
   registryIndex_ = Registry().size();
   Registry().push_back(this);
 }
 
 Canvas::~Canvas() {
+  Object::NoteHierarchyChange();
   if (registered_.on) detail::UnregisterCanvas(gameObject, this);
   auto& all = Registry();
   Canvas* last = all.back();
@@ -78,9 +81,13 @@ void Canvas::Awake() {
 
 bool Canvas::IsRootCanvas() const {
   if (!gameObject) return false;
-  for (const Object* p = gameObject->Parent(); p; p = p->Parent())
-    if (p->GetComponent<Canvas>()) return false;
-  return true;
+  // Parents and their components only change with the hierarchy version.
+  if (rootVersion_ == Object::HierarchyVersion()) return isRoot_;
+  isRoot_ = true;
+  for (const Object* p = gameObject->Parent(); p && isRoot_; p = p->Parent())
+    if (p->GetComponent<Canvas>()) isRoot_ = false;
+  rootVersion_ = Object::HierarchyVersion();
+  return isRoot_;
 }
 
 float Canvas::ScaleFactor() const {
@@ -103,6 +110,27 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
   if (!Engine::HasCurrent()) return out;
   Engine& e = Engine::Current();
+  // The order only changes with the hierarchy (which canvases are live, their parents, their
+  // place among siblings) or with a canvas's sortingOrder, which is a plain field and so is
+  // compared rather than tracked.
+  static struct {
+    const Engine* engine = nullptr;
+    uint64_t version = 0;
+    std::vector<Canvas*> order;
+    std::vector<int> sorting;
+  } cache;
+  if (cache.engine == &e && cache.version == Object::HierarchyVersion()) {
+    bool same = true;
+    for (size_t i = 0; i < cache.order.size() && same; ++i) same = cache.order[i]->sortingOrder == cache.sorting[i];
+    if (same) return cache.order;
+  }
+  auto remember = [&](const std::vector<Canvas*>& order) {
+    cache.engine = &e;
+    cache.version = Object::HierarchyVersion();
+    cache.order = order;
+    cache.sorting.clear();
+    for (Canvas* c : order) cache.sorting.push_back(c->sortingOrder);
+  };
   const Scene* active = &e.ActiveScene();
   const Scene* persistent = &e.Persistent();
   for (Canvas* c : Registry()) {
@@ -110,7 +138,10 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     const Scene* s = c->gameObject->GetScene();
     if ((s == active || s == persistent) && c->IsRootCanvas()) out.push_back(c);
   }
-  if (out.size() < 2) return out;
+  if (out.size() < 2) {
+    remember(out);
+    return out;
+  }
   // Equal orders draw in scene order: the level's scene first, then what survives scene loads.
   std::vector<std::pair<std::vector<size_t>, Canvas*>> keyed;
   for (Canvas* c : out) {
@@ -123,11 +154,21 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     return a.first < b.first;
   });
   for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
+  remember(out);
   return out;
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
-  if (gameObject) Collect(gameObject, this, out);
+  if (!gameObject) return;
+  // Everything Collect looks at (objects shown, graphics and canvases enabled, the order of
+  // children) moves the hierarchy version when it changes.
+  GraphicsCache& c = graphicsCache_;
+  if (c.version != Object::HierarchyVersion()) {
+    c.graphics.clear();
+    Collect(gameObject, this, c.graphics);
+    c.version = Object::HierarchyVersion();
+  }
+  out.insert(out.end(), c.graphics.begin(), c.graphics.end());
 }
 
 std::vector<Graphic*> Canvas::CollectDrawList() {

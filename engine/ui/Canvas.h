@@ -67,6 +67,19 @@ class Canvas : public Component {
  private:
   size_t registryIndex_ = 0;
   detail::RegisteredFlag registered_;
+  // This canvas's graphics as last collected, and the hierarchy version they were collected at:
+  // the pointer is hit-tested every frame and the tree under a canvas rarely changes.
+  struct GraphicsCache {
+    uint64_t version = 0;
+    std::vector<Graphic*> graphics;
+    GraphicsCache() = default;
+    GraphicsCache(const GraphicsCache&) {}
+    GraphicsCache& operator=(const GraphicsCache&) { return *this; }
+  };
+  mutable GraphicsCache graphicsCache_;
+  // Whether no canvas sits above, as of a hierarchy version (the layout asks every frame).
+  mutable uint64_t rootVersion_ = 0;
+  mutable bool isRoot_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/PointerDispatch.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -18,11 +19,21 @@ Object* FindPointerHandler(Object* start, uint32_t hooks) {
 
 void SendPointerEvent(Object* target, uint32_t hook, PointerEventData& d) {
   if (!target) return;
-  std::vector<Ref<Component>> receivers;
+  // The receivers are taken before any is called (a handler may add or destroy components).
+  // An object has a handful of handlers: they fit on the stack, and only an object with more
+  // than that spills into the heap.
+  constexpr size_t kInline = 8;
+  std::array<Ref<Component>, kInline> inlineReceivers;
+  std::vector<Ref<Component>> more;
+  size_t count = 0;
   for (auto& c : target->Components())
-    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
-  for (auto& r : receivers) {
-    Component* c = r.Get();
+    if ((c->Hooks() & hook) && c->IsActiveAndEnabled()) {
+      if (count < kInline) inlineReceivers[count] = c.get();
+      else more.emplace_back(c.get());
+      ++count;
+    }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = i < kInline ? inlineReceivers[i].Get() : more[i - kInline].Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
     switch (hook) {
       case kHookPointerEnter: c->OnPointerEnter(d); break;

@@ -20,11 +20,28 @@ std::vector<RectTransform*>& Registry() {
 }
 uint64_t gPass = 0;
 
+// The rectangles on shown objects, and those never laid out yet: what a frame's pass visits.
+std::vector<RectTransform*>& Live() {
+  static std::vector<RectTransform*> v;
+  return v;
+}
+std::vector<RectTransform*>& Pending() {
+  static std::vector<RectTransform*> v;
+  return v;
+}
+
+void Join(std::vector<RectTransform*>& list, RectTransform* rt, size_t& index) {
+  if (index != static_cast<size_t>(-1)) return;
+  index = list.size();
+  list.push_back(rt);
+}
+
 }  // namespace
 
 RectTransform::RectTransform() {
   registryIndex_ = Registry().size();
   Registry().push_back(this);
+  Join(Pending(), this, pendingIndex_);
 }
 
 RectTransform::RectTransform(const RectTransform& o)
@@ -41,7 +58,20 @@ RectTransform::RectTransform(const RectTransform& o)
       canvas_(o.canvas_) {
   registryIndex_ = Registry().size();
   Registry().push_back(this);
+  Join(Pending(), this, pendingIndex_);
 }
+
+namespace {
+// Swap-and-pop; `slot` picks the index member the list keeps.
+void Leave(std::vector<RectTransform*>& list, size_t& index, size_t RectTransform::*slot) {
+  if (index == static_cast<size_t>(-1)) return;
+  RectTransform* last = list.back();
+  list[index] = last;
+  last->*slot = index;
+  list.pop_back();
+  index = static_cast<size_t>(-1);
+}
+}  // namespace
 
 RectTransform::~RectTransform() {
   auto& all = Registry();
@@ -49,6 +79,16 @@ RectTransform::~RectTransform() {
   all[registryIndex_] = last;
   last->registryIndex_ = registryIndex_;
   all.pop_back();
+  Leave(Live(), liveIndex_, &RectTransform::liveIndex_);
+  Leave(Pending(), pendingIndex_, &RectTransform::pendingIndex_);
+}
+
+void RectTransform::OnEnable() { Join(Live(), this, liveIndex_); }
+
+void RectTransform::OnDisable() {
+  // Only a hidden object leaves: a rectangle merely disabled is still laid out, as before.
+  if (gameObject && gameObject->ActiveInHierarchy() && !gameObject->IsDestroyed()) return;
+  Leave(Live(), liveIndex_, &RectTransform::liveIndex_);
 }
 
 void RectTransform::RefreshEvery() {
@@ -65,21 +105,56 @@ void RectTransform::RefreshEvery() {
   Vec2 screen = Canvas::ScreenSize();
   bool all_ = !(screen == lastScreen);
   lastScreen = screen;
-  // Index loop: a refresh never adds rectangles, but stay safe if one ever does.
-  auto& all = Registry();
-  for (size_t i = 0; i < all.size(); ++i) {
-    RectTransform* rt = all[i];
+  auto visit = [&](RectTransform* rt) {
     Object* o = rt->gameObject;
-    if (!o || o->IsDestroyed()) continue;
-    if (!all_ && rt->synced_ && !o->ActiveInHierarchy()) continue;
+    if (!o || o->IsDestroyed()) return;
+    if (!all_ && rt->synced_ && !o->ActiveInHierarchy()) return;
     const Scene* s = o->GetScene();
     if (s == active || s == persistent) rt->RefreshOnce(pass);
+  };
+  // Index loops: a refresh never adds rectangles, but stay safe if one ever does.
+  if (all_) {
+    auto& all = Registry();
+    for (size_t i = 0; i < all.size(); ++i) visit(all[i]);
+  } else {
+    auto& live = Live();
+    for (size_t i = 0; i < live.size(); ++i) visit(live[i]);
   }
+  // Rectangles never laid out get their first layout even while hidden (once), then leave this
+  // list; a rectangle of a scene that never runs (a template) leaves it at once. One on an
+  // object not yet in any scene waits.
+  auto& pending = Pending();
+  for (size_t i = 0; i < pending.size();) {
+    RectTransform* rt = pending[i];
+    Object* o = rt->gameObject;
+    const Scene* s = o ? o->GetScene() : nullptr;
+    if (o && !o->IsDestroyed() && s && s != active && s != persistent) {
+      Leave(pending, rt->pendingIndex_, &RectTransform::pendingIndex_);
+      continue;
+    }
+    if (o && !o->IsDestroyed() && s) visit(rt);
+    if (rt->synced_ || (o && o->IsDestroyed())) {
+      Leave(pending, rt->pendingIndex_, &RectTransform::pendingIndex_);
+      continue;
+    }
+    ++i;
+  }
+}
+
+void RectTransform::Relink() {
+  uint64_t v = Object::HierarchyVersion();
+  if (linkVersion_ == v) return;
+  linkCanvas_ = canvas_.Get();
+  linkRootCanvas_ = linkCanvas_ && linkCanvas_->IsRootCanvas();
+  linkParent_ = gameObject ? gameObject->Parent() : nullptr;
+  linkParentRect_ = ParentRect();
+  linkVersion_ = v;
 }
 
 RectTransform* RectTransform::ParentRect() {
   Object* p = gameObject ? gameObject->Parent() : nullptr;
   if (!p) return nullptr;
+  if (linkVersion_ == Object::HierarchyVersion() && linkParent_ == p) return linkParentRect_;
   if (cachedParent_.Get() == p && cachedParentComponents_ == p->Components().size()) {
     if (!cachedParentHasRect_) return nullptr;
     if (RectTransform* r = cachedParentRect_.Get()) return r;
@@ -118,14 +193,15 @@ Vec2 RectTransform::LocalFromAnchored(Vec2 anchored, Vec2 parentSize, Vec2 paren
 }
 
 void RectTransform::ParentFrame(Vec2& size, Vec2& pivotOut, uint64_t pass) {
-  Object* p = gameObject ? gameObject->Parent() : nullptr;
+  Relink();
+  const Object* p = linkParent_;
   if (!p) {
     // A loose rectangle outside any canvas is laid out against the screen, in pixels.
     size = Canvas::ScreenSize();
     pivotOut = {0, 0};
     return;
   }
-  if (RectTransform* prt = ParentRect()) {
+  if (RectTransform* prt = linkParentRect_) {
     prt->RefreshOnce(pass);
     size = prt->size_;
     pivotOut = prt->pivot;
@@ -145,8 +221,9 @@ void RectTransform::RefreshOnce(uint64_t pass) {
     if (pass_ == pass) return;
     pass_ = pass;
   }
-  Canvas* canvas = canvas_.Get();
-  if (canvas && canvas->IsRootCanvas()) {
+  Relink();
+  Canvas* canvas = linkCanvas_;
+  if (canvas && linkRootCanvas_) {
     if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
       size_ = sizeDelta;
       return;

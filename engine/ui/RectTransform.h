@@ -11,7 +11,8 @@
 // rotation about z scale and turn the element on screen and in hit tests. The first refresh
 // takes the layout fields as they are, so scene builders set anchoredPosition, not localPosition.
 //
-// Refreshes happen on every query below and once per frame for every rectangle (EventSystem).
+// Refreshes happen on every query below and once per frame for every shown rectangle
+// (EventSystem); a hidden one is laid out once, then again when it is shown.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,6 +32,8 @@ class RectTransform : public Component {
   RectTransform();
   RectTransform(const RectTransform& o);
   ~RectTransform() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Bottom, Top };
@@ -111,7 +114,22 @@ class RectTransform : public Component {
   size_t cachedParentComponents_ = 0;
   bool cachedParentHasRect_ = false;
   uint64_t pass_ = 0;
+  // What the layout looks up about its place (its canvas, whether that is a root, its parent's
+  // rectangle), as of a hierarchy version: nothing of it can change, or die, while the version
+  // stands, so the plain pointers are safe to follow until it moves.
+  void Relink();
+  uint64_t linkVersion_ = 0;
+  Canvas* linkCanvas_ = nullptr;
+  bool linkRootCanvas_ = false;
+  const Object* linkParent_ = nullptr;
+  RectTransform* linkParentRect_ = nullptr;
   size_t registryIndex_ = 0;
+  // Place in the list of rectangles the per-frame pass looks at (-1: not in it). A rectangle
+  // joins when it wakes or is shown and leaves when its object is hidden or it dies; one not yet
+  // laid out waits in a second list for its first pass.
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t liveIndex_ = kNone;
+  size_t pendingIndex_ = kNone;
 };
 
 }  // namespace engine

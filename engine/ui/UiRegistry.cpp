@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Object.h"
+
 namespace engine::detail {
 
 namespace {
@@ -25,20 +27,26 @@ const UiNode* FindUiNode(const Object* o) {
 }
 
 void RegisterGraphic(const Object* o, Graphic* g) {
+  Object::NoteHierarchyChange();
   auto& v = Nodes()[o].graphics;
   if (std::find(v.begin(), v.end(), g) == v.end()) v.push_back(g);
 }
 
 void UnregisterGraphic(const Object* o, Graphic* g) {
+  Object::NoteHierarchyChange();
   auto it = Nodes().find(o);
   if (it == Nodes().end()) return;
   std::erase(it->second.graphics, g);
   DropIfEmpty(it);
 }
 
-void RegisterCanvas(const Object* o, Canvas* c) { Nodes()[o].canvas = c; }
+void RegisterCanvas(const Object* o, Canvas* c) {
+  Object::NoteHierarchyChange();
+  Nodes()[o].canvas = c;
+}
 
 void UnregisterCanvas(const Object* o, Canvas* c) {
+  Object::NoteHierarchyChange();
   auto it = Nodes().find(o);
   if (it == Nodes().end() || it->second.canvas != c) return;
   it->second.canvas = nullptr;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -435,13 +436,19 @@ void Autopilot::Drive() {
   const float perStep = SpeedControl::LocomotivePace(gm->maxSliderValue);
 
   // A lower limit ahead: be under it before the train reaches its sign.
-  for (const Sign& sign : signs_) {
+  for (Sign& sign : signs_) {
     float gap = sign.at - kReachAhead - d;
     // Until the display has taken the sign's limit (the trigger meets it a little past here).
     if (gap <= -2 || gap > sightDistance) continue;
     int shown = sign.fallbackLimit;
-    if (engine::Object* o = sign.obj.Get())
-      if (auto* t = o->GetComponentInChildren<engine::TextMesh>()) ParseInt(t->text, shown);
+    if (engine::Object* o = sign.obj.Get()) {
+      // Which face a sign shows changes only with the hierarchy.
+      if (sign.faceVersion != engine::Object::HierarchyVersion()) {
+        sign.face = o->GetComponentInChildren<engine::TextMesh>();
+        sign.faceVersion = engine::Object::HierarchyVersion();
+      }
+      if (engine::TextMesh* t = sign.face.Get()) ParseInt(t->text, shown);
+    }
     int t = ThrottleFor(shown);
     if (t >= target) continue;
     // Judged from the pace the current limit allows, not the train's speed of the moment, so
@@ -502,6 +509,58 @@ void Autopilot::HandleLever(float d) {
   HoldLever(side);
 }
 
+std::vector<zombie*> Autopilot::GhostsInSceneOrder() {
+  engine::Engine& e = engine::Engine::Current();
+  const engine::Scene* scenes[2] = {&e.ActiveScene(), &e.Persistent()};
+  struct Keyed {
+    // Scene, root's place, then 1 + the sibling index of each object down to the ghost's, then
+    // 0 and the component's place on it: an object's own components sort before its children.
+    std::vector<size_t> key;
+    const engine::Object* root;
+    zombie* z;
+  };
+  std::vector<Keyed> found;
+  for (zombie* z : zombie::Awakened()) {
+    engine::Object* o = z->gameObject;
+    if (!o || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+    const engine::Scene* s = o->GetScene();
+    size_t sceneIndex = s == scenes[0] ? 0 : s == scenes[1] ? 1 : 2;
+    if (sceneIndex == 2) continue;
+    std::vector<size_t> up;
+    const auto& comps = o->Components();
+    size_t ci = 0;
+    while (ci < comps.size() && comps[ci].get() != z) ++ci;
+    up.push_back(ci);
+    up.push_back(0);
+    const engine::Object* at = o;
+    for (; at->Parent(); at = at->Parent()) {
+      const auto& sib = at->Parent()->Children();
+      size_t i = 0;
+      while (i < sib.size() && sib[i].get() != at) ++i;
+      up.push_back(i + 1);
+    }
+    up.push_back(0);  // the root's place, filled in below
+    up.push_back(sceneIndex);
+    std::reverse(up.begin(), up.end());
+    found.push_back({std::move(up), at, z});
+  }
+  if (found.empty()) return {};
+  // Root places: one walk over each scene's roots, whatever the number of ghosts.
+  std::unordered_map<const engine::Object*, size_t> rootPlace;
+  for (const Keyed& k : found) rootPlace.emplace(k.root, 0);
+  for (const engine::Scene* s : scenes) {
+    const auto& sceneRoots = s->Roots();
+    for (size_t r = 0; r < sceneRoots.size(); ++r)
+      if (auto it = rootPlace.find(sceneRoots[r].get()); it != rootPlace.end()) it->second = r;
+  }
+  for (Keyed& k : found) k.key[1] = rootPlace[k.root];
+  std::sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  std::vector<zombie*> out;
+  out.reserve(found.size());
+  for (auto& k : found) out.push_back(k.z);
+  return out;
+}
+
 void Autopilot::TapGhosts() {
   double now = engine::Time::Now();
   if (now < nextGhostLook_ || now < nextTap_) return;
@@ -518,7 +577,7 @@ void Autopilot::TapGhosts() {
   if (now >= nextGhostSurvey_) {
     nextGhostSurvey_ = now + 1;
     ghosts_.clear();
-    for (zombie* z : engine::FindObjectsOfType<zombie>()) ghosts_.emplace_back(z);
+    for (zombie* z : GhostsInSceneOrder()) ghosts_.emplace_back(z);
   }
   for (auto& ref : ghosts_) {
     zombie* z = ref.Get();

@@ -18,6 +18,7 @@
 namespace engine {
 class Slider;
 class Text;
+class TextMesh;
 }  // namespace engine
 
 namespace track {
@@ -58,6 +59,11 @@ class Autopilot : public engine::Component {
   // Metres the train has come along the line it is meant to take (the junctions thrown).
   float Along() const;
 
+  // The ghosts a walk of the scene would find, in the same order (on shown objects of the
+  // level's scene, then of the objects that survive scene loads, each in hierarchy order), taken
+  // from the list of awakened ghosts instead of walking every object of the level.
+  static std::vector<zombie*> GhostsInSceneOrder();
+
  private:
   struct RoutePiece {
     track::TrackPiece* piece;
@@ -67,6 +73,9 @@ class Autopilot : public engine::Component {
     float at;
     engine::Ref<engine::Object> obj;
     int fallbackLimit;
+    // The sign's face as last looked up, and the hierarchy version it was looked up at.
+    engine::Ref<engine::TextMesh> face{};
+    uint64_t faceVersion = 0;
   };
   struct Zone {
     float from, to;

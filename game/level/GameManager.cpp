@@ -161,7 +161,21 @@ void GameManager::TimerHandler() {
   if (stopTimer) return;
   double now = Time::Now();
   currentTime = levelTime - (now - _startTime);
-  SetText(timerText, CountdownText(currentTime));
+  // The countdown's text changes once a second: it is formatted again only when the minutes or
+  // seconds it shows change (or someone else has written the field since).
+  double minutes = -1, seconds = -1;
+  if (!(currentTime <= 0)) {
+    minutes = std::floor(currentTime / 60);
+    seconds = std::floor(currentTime - minutes * 60);
+  }
+  if (engine::Text* t = timerText.Get();
+      t && !(countdownShown_ && minutes == shownMinutes_ && seconds == shownSeconds_ && t->text == shownCountdown_)) {
+    countdownShown_ = true;
+    shownCountdown_ = CountdownText(currentTime);
+    t->text = shownCountdown_;
+    shownMinutes_ = minutes;
+    shownSeconds_ = seconds;
+  }
   // Measured from the countdown's start, so the offer opens on the first frame after expiry.
   if (currentTime <= 0 && now - _startTime > 2) LoadSaveMe();
 }

@@ -298,6 +298,10 @@ class GameManager : public engine::Component {
   // Set when the completion page opens; the crash sequence clears the page guard, so it needs
   // its own way to know the level is already won.
   bool levelCompleted_ = false;
+  // The countdown as last written to timerText (see TimerHandler).
+  bool countdownShown_ = false;
+  double shownMinutes_ = 0, shownSeconds_ = 0;
+  std::string shownCountdown_;
 };
 
 }  // namespace game

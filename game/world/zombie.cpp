@@ -1,6 +1,7 @@
 #include "game/world/zombie.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "packages/effects/Exploder.h"
 
 using namespace engine;
+using namespace std::string_view_literals;
 
 namespace game {
 namespace {
@@ -52,7 +54,29 @@ bool IsWheel(const std::string& name) {
 
 SphereCollider* zombie::Sphere() const { return GetComponent<SphereCollider>(); }
 
+namespace {
+std::vector<zombie*>& AwakeList() {
+  static std::vector<zombie*> all;
+  return all;
+}
+}  // namespace
+
+const std::vector<zombie*>& zombie::Awakened() { return AwakeList(); }
+
+void zombie::Forget() {
+  if (!listed_.on) return;
+  listed_.on = false;
+  std::erase(AwakeList(), this);
+}
+
+zombie::~zombie() { Forget(); }
+void zombie::OnDestroy() { Forget(); }
+
 void zombie::Awake() {
+  if (!listed_.on) {
+    listed_.on = true;
+    AwakeList().push_back(this);
+  }
   rbody = GetComponent<Rigidbody>();
   if (rbody) rbody->isKinematic = true;
   if (SphereCollider* s = Sphere()) s->SetEnabled(false);
@@ -75,7 +99,7 @@ void zombie::Act(float dt) {
   auto setBool = [a](const char* p, bool v) {
     if (a) a->SetBool(p, v);
   };
-  if (behaviour == "hidden") {
+  if (behaviour == "hidden"sv) {
     if (n <= smellDistance) {
       if (animObj) animObj->SetActive(true);
       setBool("alive", true);
@@ -84,16 +108,16 @@ void zombie::Act(float dt) {
       if (SphereCollider* s = Sphere()) s->SetEnabled(true);
       behaviour = "climbOut";
     }
-  } else if (behaviour == "climbOut") {
+  } else if (behaviour == "climbOut"sv) {
     if (waitF > 0) waitF -= dt;
     else behaviour = "idle";
-  } else if (behaviour == "idle") {
+  } else if (behaviour == "idle"sv) {
     if (n <= smellDistance) {
       setBool("walk", true);
       animSpeedGoal = Random::RangeF(1, 1.5f);
       behaviour = "stalking";
     }
-  } else if (behaviour == "stalking") {
+  } else if (behaviour == "stalking"sv) {
     if (n > smellDistance) {
       setBool("walk", false);
       animSpeedGoal = Random::RangeF(0.1f, 1);
@@ -107,7 +131,7 @@ void zombie::Act(float dt) {
     } else {
       walkTowardsTarget();
     }
-  } else if (behaviour == "charge") {
+  } else if (behaviour == "charge"sv) {
     if (n > exciteDistance) {
       animSpeedGoal = 1;
       behaviour = "stalking";

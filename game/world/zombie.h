@@ -4,6 +4,7 @@
 // level 2 on the same object comes back hidden 5 s after it died.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -53,7 +54,24 @@ class zombie : public engine::Component {
 
   LR_METHODS(LR_METHOD(reset), LR_METHOD(Tapped))
 
+  // Every ghost that has woken and not yet been destroyed, in the order they woke: who looks
+  // for ghosts (the autopilot) need not walk the whole scene to find them.
+  static const std::vector<zombie*>& Awakened();
+
+  zombie() = default;
+  zombie(const zombie&) = default;
+  ~zombie() override;
+  void OnDestroy() override;
+
  private:
+  void Forget();
+  // In the awakened list; a copy is not (it joins when it wakes itself).
+  struct Listed {
+    bool on = false;
+    Listed() = default;
+    Listed(const Listed&) {}
+    Listed& operator=(const Listed&) { return *this; }
+  } listed_;
   engine::SphereCollider* Sphere() const;
   void Act(float dt);
 };

@@ -2,6 +2,8 @@
 // kept in step with the layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -150,6 +152,32 @@ TEST_F(LayoutTest, HiddenPagesAreLaidOutWhenShown) {
   eng.SetScreenSize(2560, 1440);
   Canvas::RefreshAll();
   EXPECT_NEAR(page->Position().x, 1280 - 600, 1e-3);
+}
+
+// The frame's pass visits shown rectangles only, but which ones are shown changes under it.
+TEST_F(LayoutTest, TheFramePassFollowsWhatIsShown) {
+  Object* page = MakeRect("page", canvas, {0, 0}, {400, 200});
+  Object* item = MakeRect("item", page, {100, 0}, {20, 20});
+  Step();
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // done to the item's rectangle before it is moved
+    float expectedX;               // the item's screen x after one frame
+  };
+  const Case cases[] = {
+      {"shown", [] {}, 640 + 150},
+      {"its rectangle disabled", [&] { Rt(item)->SetEnabled(false); }, 640 + 160},
+      {"enabled again", [&] { Rt(item)->SetEnabled(true); }, 640 + 170},
+      {"its page hidden and shown again", [&] { page->SetActive(false); Step(); page->SetActive(true); }, 640 + 180},
+      {"moved to another shown parent", [&] { item->SetParent(canvas, false); }, 640 + 190},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    Rt(item)->anchoredPosition.x = c.expectedX - 640;
+    Step();
+    EXPECT_NEAR(item->Position().x, c.expectedX, 1e-3);
+  }
 }
 
 TEST_F(LayoutTest, CopiesUnderAnotherParentKeepTheirPlaceWhenMovedInWorldSpace) {

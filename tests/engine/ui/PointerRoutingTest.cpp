@@ -1,6 +1,9 @@
 // Pointer routing: which object a press, click, drag or hover reaches, and when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -104,6 +107,56 @@ TEST_F(RoutingTest, HitsSkipWhatIsNotLiveOrNotARaycastTarget) {
     Step(2);
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 1);
+  }
+}
+
+// The frame's hit test keeps what it found under each canvas between frames; every change that
+// decides what is hit must still show in the very next hit.
+TEST_F(RoutingTest, HitsSeeChangesMadeSinceTheLastHit) {
+  Object* other = MakeCanvas("Other", 0);
+  Object* a = MakeWidget<Image>("a", canvas, {0, 0}, {100, 100})->gameObject;
+  Object* b = MakeWidget<Image>("b", other, {0, 0}, {100, 100})->gameObject;
+  Object* bare = MakeRect("bare", canvas, {0, 0}, {100, 100});
+  const Vec2 at{640, 360};
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<Object*()> expected;
+  };
+  const Case cases[] = {
+      {"a canvas sorted higher", [&] { canvas->GetComponent<Canvas>()->sortingOrder = 3; }, [&] { return a; }},
+      {"the other sorted higher still", [&] { other->GetComponent<Canvas>()->sortingOrder = 4; }, [&] { return b; }},
+      {"a graphic moved under the canvas on top", [&] { a->SetParent(other, false); }, [&] { return a; }},
+      {"a graphic added to a live object", [&] { bare->SetParent(other, false); bare->AddComponent<Image>(); },
+       [&] { return bare; }},
+      {"that graphic destroyed", [&] { Destroy(bare->GetComponent<Image>()); }, [&] { return a; }},
+  };
+  // b's canvas was made later, so it is on top while the orders are equal.
+  Step();
+  EXPECT_EQ(es->Raycast(at), b);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Step();
+    EXPECT_EQ(es->Raycast(at), c.expected());
+  }
+}
+
+// More receivers on one object than the dispatcher keeps at hand: every one still hears it.
+TEST_F(RoutingTest, EveryHandlerOnTheObjectHearsTheEvent) {
+  Object* o = MakeRect("crowd", canvas, {0, 0}, {100, 100});
+  o->AddComponent<Image>();
+  for (int i = 0; i < 11; ++i) {
+    Recorder* r = o->AddComponent<Recorder>();
+    r->log = &log;
+    r->id = std::to_string(i);
+  }
+  es->Tap({640, 360});
+  Step(2);
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE(i);
+    for (const char* what : {"down", "up", "click"})
+      EXPECT_EQ(std::count(log.begin(), log.end(), std::to_string(i) + "." + what), 1);
   }
 }
 

@@ -142,6 +142,25 @@ TEST_F(GameManagerTest, StartTimerRestartsTheCountdown) {
   EXPECT_EQ(timerText->text, "0:29");
 }
 
+// The countdown's text is made again only when the second it shows changes, yet what shows is
+// always the running countdown: a text written over it is put back on the next frame.
+TEST_F(GameManagerTest, CountdownTextIsKeptWhateverWritesTheField) {
+  Build({.level = 6});
+  Run(0.5);
+  EXPECT_EQ(timerText->text, "1:59");
+  timerText->text = "scribble";
+  Frames(1);
+  EXPECT_EQ(timerText->text, "1:59");
+  Run(1);
+  EXPECT_EQ(timerText->text, "1:58");
+  // A different text widget takes the countdown at once.
+  Text* other = MakeText("otherTimer", timerText->gameObject->Parent());
+  other->text = "";
+  gm->timerText = other;
+  Frames(1);
+  EXPECT_EQ(other->text, "1:58");
+}
+
 TEST_F(GameManagerTest, HealthStepsAndTurnsRedAtFourTenths) {
   Build();
   for (int hit = 1; hit <= 10; ++hit) {

@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "content/levels/LevelLoader.h"
 #include "content/models/Locomotives.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -353,11 +354,25 @@ TEST_F(InGameSceneTest, LevelOnesTrainCrossingIsClosedForTheFirstSeconds) {
   ASSERT_NE(gate, nullptr);
   EXPECT_TRUE(gate->obstacle->ActiveSelf());
   EXPECT_EQ(gate->obstacle->GetComponent<game::CrashPoint>()->gateTrain.Get(), gate);
+  // Its barrier arms lie across the rails until the gate lifts them, then stand up and stay.
+  std::vector<Object*> arms;
+  for (auto* a : gate->gameObject->GetComponentsInChildren<Animator>())
+    if (Object* arm = a->gameObject->Find("arm")) arms.push_back(arm);
+  ASSERT_FALSE(arms.empty());
+  auto armsAt = [&](float deg) {
+    for (Object* arm : arms) {
+      float x = arm->LocalEulerAngles().x;  // 0..360
+      EXPECT_NEAR(std::fabs(x > 180 ? x - 360 : x), deg, 0.5f) << arm->Path();
+    }
+  };
   Throttle()->SetValue(20);
   Run(7.8);
   EXPECT_TRUE(gate->obstacle->ActiveSelf());
+  armsAt(0);
   Run(0.2);
   EXPECT_FALSE(gate->obstacle->ActiveSelf());
+  Run(2);
+  armsAt(80);
   Input::FeedKey(KeyCode::Right, true);  // the junction on the way
   Run(20);
   Input::FeedKey(KeyCode::Right, false);

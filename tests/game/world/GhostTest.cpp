@@ -3,12 +3,14 @@
 // spawn routine's start and stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/level/Autopilot.h"
 #include "game/world/CreateZombieAround.h"
 #include "game/world/zombie.h"
 #include "tests/game/level/LevelFixture.h"
@@ -115,6 +117,36 @@ TEST_F(GhostTest, HiddenGhostStaysInvisibleAndRisesWhenTheTargetComesWithinSmell
   EXPECT_TRUE(z->anim->GetBool("walk"));
   EXPECT_GE(z->animSpeedGoal, 1);
   EXPECT_LE(z->animSpeedGoal, 1.5f);
+}
+
+// Ghosts are found from the list of awakened ones, not by walking the level: the list must give
+// exactly what the walk gives, in the walk's order, however the ghosts were made and moved.
+TEST_F(GhostTest, GhostsAreFoundAsAWalkOfTheSceneWouldFindThem) {
+  BuildGhostLevel(2);
+  target->SetPosition({0, 0, 500});
+  EXPECT_TRUE(game::Autopilot::GhostsInSceneOrder().empty()) << "templates never wake";
+  Object* groupA = eng->CreateObject("groupA");
+  Object* groupB = eng->CreateObject("groupB");
+  std::vector<zombie*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(Ghost({0, 0, static_cast<float>(i)}));
+  // Woken in one order, placed in another: under two groups, one nested under another ghost,
+  // one carried over scene loads, one hidden, one destroyed.
+  made[4]->gameObject->SetParent(groupB);
+  made[1]->gameObject->SetParent(groupA);
+  made[5]->gameObject->SetParent(made[1]->gameObject);
+  made[0]->gameObject->SetParent(groupA);
+  eng->DontDestroyOnLoad(made[2]->gameObject);
+  made[3]->gameObject->SetActive(false);
+  Destroy(made[4]->gameObject);
+  Frames(1);
+  auto walk = engine::FindObjectsOfType<zombie>();
+  EXPECT_EQ(walk.size(), 4u);
+  EXPECT_EQ(game::Autopilot::GhostsInSceneOrder(), walk);
+  size_t listed = 0;
+  for (zombie* z : zombie::Awakened()) listed += std::find(made.begin(), made.end(), z) != made.end();
+  EXPECT_EQ(listed, 5u) << "a hidden ghost stays listed, a destroyed one leaves";
+  made[3]->gameObject->SetActive(true);
+  EXPECT_EQ(game::Autopilot::GhostsInSceneOrder(), engine::FindObjectsOfType<zombie>());
 }
 
 TEST_F(GhostTest, StateTableByDistanceAndEnergy) {
