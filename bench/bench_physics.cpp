@@ -146,7 +146,9 @@ void BM_StaticLine(benchmark::State& state) {
     cart->AddComponent<Rigidbody>()->isKinematic = true;
     carts.push_back(cart);
   }
-  world->FixedStep(0.02);
+  // A few steps first, so the resting pieces have settled into Bullet's tree of objects at rest
+  // and the timed steps are the steady ones.
+  for (int i = 0; i < 4; ++i) world->FixedStep(0.02);
   for (auto _ : state) {
     for (Object* cart : carts) {
       Vec3 p = cart->localPosition;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -75,20 +75,91 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   return info;
 }
 
-// Bullet re-bounds every object on every step by default, static ones included, so a long line
-// with hundreds of static triggers paid for all of them each step. Static objects here are
-// bounded when they are added and again when code moves them (SyncMotion), never per step.
+// Bullet walks every object it holds on every step to re-bound it and to save kinematic motion,
+// static ones included, so a long line with hundreds of static triggers paid for all of them
+// each step. Here the objects that can move (bodies, and trigger objects riding on them) are kept
+// in a list of their own, in the order they were added, and only that list is walked. Static
+// objects are bounded when they are added and again when code moves them (SyncMotion).
 class MovingOnlyWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move. A
+    // body's kind only changes while it is out of the world, so this holds while it is in.
+    if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    Forget(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    Forget(o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+
   void updateAabbs() override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move.
-      if (o->isStaticObject() && !o->isKinematicObject()) continue;
+    for (btCollisionObject* o : movers_)
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* o : movers_) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
     }
   }
+
+  // Bullet predicts every body's next place each step to look for fast movers; only bodies with
+  // continuous collision detection (a motion threshold) can use the result, so only they are
+  // predicted. The rest get the full step, as Bullet gives them.
+  void createPredictiveContacts(btScalar timeStep) override {
+    releasePredictiveContacts();
+    fastMovers_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getCcdSquareMotionThreshold() != 0) fastMovers_.push_back(body);
+      else body->setHitFraction(1.f);
+    }
+    if (!fastMovers_.empty())
+      createPredictiveContactsInternal(fastMovers_.data(), static_cast<int>(fastMovers_.size()), timeStep);
+  }
+
+ private:
+  void Forget(btCollisionObject* o) {
+    auto it = std::find(movers_.begin(), movers_.end(), o);
+    if (it != movers_.end()) movers_.erase(it);
+  }
+  std::vector<btCollisionObject*> movers_;
+  std::vector<btRigidBody*> fastMovers_;
+};
+
+// Objects that stop moving migrate one by one into the broadphase's tree of objects at rest. A
+// line's static colliders arrive there in the order they were laid along it, and inserting
+// sorted boxes one at a time builds a tree that is little more than a chain, so every step's
+// tree-against-tree pass walked the whole line. Once enough new leaves have arrived since the last
+// rebuild (an eighth of the tree, so the cost per arrival stays small), the tree is rebuilt
+// balanced; the tree of moving objects is left as Bullet keeps it.
+class BalancedBroadphase : public btDbvtBroadphase {
+ public:
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    // The proxies that move to the rest tree this step: those of the stage after the current one.
+    int next = (m_stageCurrent + 1) % STAGECOUNT;
+    for (btDbvtProxy* p = m_stageRoots[next]; p; p = p->links[1]) ++arrived_;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    btDbvt& rest = m_sets[FIXED_SET];
+    if (arrived_ >= kMinArrivals && arrived_ * 8 >= rest.m_leaves) {
+      rest.optimizeTopDown();
+      arrived_ = 0;
+      m_fixedleft = 0;  // balanced: no incremental re-inserting needed
+    }
+  }
+
+ private:
+  static constexpr int kMinArrivals = 32;
+  int arrived_ = 0;
 };
 
 struct PhysicsWorld::Impl {
@@ -124,6 +195,7 @@ struct PhysicsWorld::Impl {
   void RemoveBodyFromWorld(Rigidbody* r);
   void ApplyBodySettings(Rigidbody* r, bool force);
   void ApplyMassProps(Rigidbody* r);
+  void ChooseCollisionShape(Rigidbody* r);
   void BuildJoint(Joint* j);
   void UnbuildJoint(Joint* j);
   Rigidbody* FindBody(const Collider* c) const;
@@ -132,6 +204,8 @@ struct PhysicsWorld::Impl {
 
   // Steps.
   void SyncMotion();
+  // Writes a standalone collider object's new place to Bullet when its transform stamp moved on.
+  void MoveStandalone(Collider* c, uint64_t stamp);
   void WriteBack();
   void GatherEvents();
   void Dispatch();
@@ -139,7 +213,24 @@ struct PhysicsWorld::Impl {
   void DropPairsOf(Collider* c);
   // The components told about a collider's contacts: those of its object and, when it is
   // another one, of its body's object.
-  static std::vector<Ref<Component>> Receivers(Collider* c);
+  // The list is lent from a pool and handed back when the borrower goes out of scope; a callback
+  // that ends a pair while one list is out borrows the next, so none is allocated per event once
+  // the pool has grown to the deepest nesting seen.
+  class Receivers {
+   public:
+    Receivers(Impl& impl, Collider* c);
+    ~Receivers();
+    Receivers(const Receivers&) = delete;
+    Receivers& operator=(const Receivers&) = delete;
+    auto begin() { return list_.begin(); }
+    auto end() { return list_.end(); }
+
+   private:
+    Impl& impl_;
+    std::vector<Ref<Component>>& list_;
+  };
+  std::deque<std::vector<Ref<Component>>> receiverPool;  // a deque keeps lent lists in place
+  size_t receiversLent = 0;
 
   // Lookups.
   Collider* ColliderFor(const btCollisionObject* o, int part, int index) const;
@@ -154,7 +245,7 @@ struct PhysicsWorld::Impl {
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<FilteringDispatcher> dispatcher;
-  btDbvtBroadphase broadphase;
+  BalancedBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<MovingOnlyWorld> world;
   Vec3 gravity{0, -9.81f, 0};
@@ -166,17 +257,35 @@ struct PhysicsWorld::Impl {
   std::vector<Joint*> joints;
   std::unordered_set<uint64_t> ignores;
 
-  // Touching pairs after the last step, in the order they were found.
+  // Touching pairs after the last step, in the order they were found, with their keys sorted
+  // (key, place in triggerPairs) for lookups. Sorted arrays rebuilt each step instead of hash
+  // tables: nothing is allocated per pair once they have grown to the busiest step.
   std::vector<Pair> triggerPairs;
-  std::unordered_map<uint64_t, size_t> triggerIndex;
-  std::unordered_set<uint64_t> contactPairs;
-  // Scratch, kept between steps to avoid reallocating.
+  std::vector<std::pair<uint64_t, size_t>> triggerIndex;
+  std::vector<uint64_t> contactPairs;  // sorted
+  Pair* FindTrigger(uint64_t key);
+  void IndexTriggers();
+  // Scratch, kept between steps to avoid reallocating: every touching point found, then the
+  // points of each pair brought together.
+  struct Found {
+    uint64_t key;
+    size_t order;  // place among the points found, so a pair keeps its first-found place
+    Collider* a;
+    Collider* b;
+    Vec3 point, normalOnB;
+    float depth;
+    bool trigger;
+  };
+  std::vector<Found> found;
   std::vector<Pair> nextTriggers;
-  std::unordered_map<uint64_t, size_t> nextTriggerIndex;
   std::vector<Contact> nextContacts;
-  std::unordered_map<uint64_t, size_t> nextContactIndex;
+  std::vector<std::pair<size_t, size_t>> firstFound;  // (first point, its pair's head) per pair
+  std::vector<uint64_t> touching;
   std::vector<Event> events;
   std::vector<Collider*> scratchA, scratchB;
+  // Found by the structure check of each step for SyncMotion: standalone trigger objects riding
+  // on bodies, and static colliders whose transform changed.
+  std::vector<Collider*> riders, movedStatics;
   bool unloading = false;
 };
 
@@ -193,8 +302,13 @@ class FilteringDispatcher : public btCollisionDispatcher {
     auto& self = static_cast<FilteringDispatcher&>(d);
     // Colliders of one body never meet (a train's sensor volume and its own hull), and
     // ignored pairs are skipped.
-    if (self.world_->SameBody(pair) || (!self.world_->ignores.empty() && self.world_->PairIgnored(pair))) {
-      // Drop what the pair had found before it was ignored, or the solver keeps pushing.
+    // A pair whose shapes' boxes are apart is not looked at closer either: that is what a
+    // compound does for its children, and bodies colliding through their own shape keep to it.
+    // Bullet's box-against-box test can report a deep contact for two boxes a few centimetres
+    // apart, which inside a compound never reached it.
+    if (self.world_->SameBody(pair) || !ShapesMayTouch(pair) ||
+        (!self.world_->ignores.empty() && self.world_->PairIgnored(pair))) {
+      // Drop what the pair had found before, or the solver keeps pushing.
       if (pair.m_algorithm) {
         pair.m_algorithm->~btCollisionAlgorithm();
         d.freeCollisionAlgorithm(pair.m_algorithm);
@@ -203,6 +317,20 @@ class FilteringDispatcher : public btCollisionDispatcher {
       return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+  static bool ShapesMayTouch(const btBroadphasePair& pair) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto direct = [](const btCollisionObject* o) {
+      return o->getUserIndex() == kUserBody && !o->getCollisionShape()->isCompound();
+    };
+    if (!direct(a) && !direct(b)) return true;
+    btVector3 lo0, hi0, lo1, hi1;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), lo0, hi0);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), lo1, hi1);
+    // Shapes this close still make contact points (Bullet keeps them up to this distance).
+    btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    return TestAabbAgainstAabb2(lo0 - reach, hi0 + reach, lo1, hi1);
   }
   PhysicsWorld::Impl* world_;
 };
@@ -221,6 +349,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   // keep itself balanced, a cost that grows with the line; they were inserted once and stay, so
   // one leaf a step is enough.
   broadphase.m_fupdates = 0;
+  // A moving object's box in the tree is kept this much larger than the object (Bullet's default
+  // is 5 cm), so a body moving a few metres a second is re-inserted every few steps instead of
+  // every step. The margin is the same on every side whatever the object's size, so a long train
+  // meets no more neighbours than a small crate would. (The setting is Bullet's, one per process;
+  // only this world uses Bullet.)
+  gDbvtMargin = 0.2f;
 }
 
 PhysicsWorld::Impl::~Impl() = default;
@@ -414,10 +548,35 @@ void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
     if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (0.4f * m * 0.25f * 0.25f);
     body->setMassProps(m, inertia);
   }
+  // The gyroscopic term (a spinning body's axis wandering) is zero when the body turns equally
+  // easily about every axis, as balls and cubes do; Bullet works it out for every body on every
+  // step regardless, which was a tenth of a busy step. Such bodies skip it.
+  btVector3 in = body->getLocalInertia();
+  btScalar most = in[in.maxAxis()], least = in[in.minAxis()];
+  bool even = most <= 0 || (most - least) <= most * 1e-5f;
+  int flags = body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body->setFlags(even ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body->updateInertiaTensor();
   body->setAngularFactor(r->freezeRotation ? 0.0f : 1.0f);
   rb.mass = r->mass;
   rb.freezeRotation = r->freezeRotation;
+}
+
+// A body of one collider centred on its frame (most of them) collides through that collider's
+// own shape: a compound of one child costs a tree of children on each side of every pair and a
+// compound bound per step, for the same contacts. The compound stays the body's record of its
+// colliders, mass, inertia and bounds, so the body moves as before; the near callback keeps the
+// compound's test of the shapes' boxes (ShapesMayTouch).
+void PhysicsWorld::Impl::ChooseCollisionShape(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  btCollisionShape* shape = rb.compound;
+  if (rb.compound->getNumChildShapes() == 1) {
+    const btTransform& child = rb.compound->getChildTransform(0);
+    btQuaternion turn = child.getRotation();
+    if (child.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(turn.w()) - 1.0f) < 1e-6f)
+      shape = rb.compound->getChildShape(0);
+  }
+  if (rb.body->getCollisionShape() != shape) rb.body->setCollisionShape(shape);
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
@@ -432,6 +591,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
     if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     rb.kinematic = kin;
+    ChooseCollisionShape(r);
     ApplyMassProps(r);
     if (kin) {
       body->setActivationState(DISABLE_DEACTIVATION);
@@ -581,7 +741,24 @@ void PhysicsWorld::Impl::SyncStructure() {
   {
     Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
     ++structurePass;
-    for (Collider* c : colliders) PlaceCollider(c, graveyard);
+    riders.clear();
+    movedStatics.clear();
+    for (Collider* c : colliders) {
+      PlaceCollider(c, graveyard);
+      // While it is at hand, the collider's own Bullet object is given its surface and, unless
+      // it rides on a body (whose move comes later), told whether it moved: one visit per
+      // collider per step, and SyncMotion sees only the few that need it.
+      auto& b = *c->binding_;
+      if (!b.object) continue;
+      if (c->friction != b.friction || c->bounciness != b.bounciness) {
+        b.object->setFriction(c->friction);
+        b.object->setRestitution(c->bounciness);
+        b.friction = c->friction;
+        b.bounciness = c->bounciness;
+      }
+      if (b.attached) riders.push_back(c);
+      else if (b.seenStamp != b.stamp) movedStatics.push_back(c);
+    }
   }
   owner->structureDirty_ = false;
   for (Rigidbody* r : bodies) {
@@ -624,40 +801,36 @@ void PhysicsWorld::Impl::SyncMotion() {
     rb.preStepVelocity = FromBt(body->getLinearVelocity());
   }
   Object::TransformReadPass pass;  // from here on only Bullet's copies are written
-  for (Collider* c : colliders) {
-    auto& b = *c->binding_;
-    if (!b.object) continue;
-    if (c->friction != b.friction || c->bounciness != b.bounciness) {
-      b.object->setFriction(c->friction);
-      b.object->setRestitution(c->bounciness);
-      b.friction = c->friction;
-      b.bounciness = c->bounciness;
-    }
-    // Only colliders whose transform chain changed since they were placed are looked at.
-    Object* o = c->gameObject;
-    // A collider with no body above it cannot have been moved by the bodies' moves just made, so
-    // the look taken when the structure was checked this step still holds.
-    uint64_t stamp = !b.attached && b.seenPass == structurePass ? b.seenStamp : o->TransformStamp();
-    if (stamp == b.stamp) continue;
-    b.stamp = stamp;
-    Vec3 p = o->Position();
-    Quat q = o->Rotation();
-    if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) continue;
-    b.lastPosition = p;
-    b.lastRotation = q;
-    btTransform t = ColliderWorldTransform(c);
-    b.object->setWorldTransform(t);
-    if (!b.moving) {
-      b.object->setInterpolationWorldTransform(t);
-      world->updateSingleAabb(b.object);
-    }
-  }
+  // Trigger objects riding on bodies are looked at afresh, after the bodies' moves just made;
+  // static colliders were looked at by the structure check of this step.
+  for (Collider* c : riders) MoveStandalone(c, c->gameObject->TransformStamp());
+  for (Collider* c : movedStatics) MoveStandalone(c, c->binding_->seenStamp);
+  riders.clear();
+  movedStatics.clear();
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
     if (!rb.colliders.empty()) {
       rb.body->setFriction(rb.colliders[0]->friction);
       rb.body->setRestitution(rb.colliders[0]->bounciness);
     }
+  }
+}
+
+void PhysicsWorld::Impl::MoveStandalone(Collider* c, uint64_t stamp) {
+  auto& b = *c->binding_;
+  if (!b.object || stamp == b.stamp) return;
+  b.stamp = stamp;
+  Object* o = c->gameObject;
+  Vec3 p = o->Position();
+  Quat q = o->Rotation();
+  if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) return;
+  b.lastPosition = p;
+  b.lastRotation = q;
+  btTransform t = ColliderWorldTransform(c);
+  b.object->setWorldTransform(t);
+  if (!b.moving) {
+    b.object->setInterpolationWorldTransform(t);
+    world->updateSingleAabb(b.object);
   }
 }
 
@@ -677,12 +850,21 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::FindTrigger(uint64_t key) {
+  auto it = std::lower_bound(triggerIndex.begin(), triggerIndex.end(), std::pair<uint64_t, size_t>{key, 0});
+  return it != triggerIndex.end() && it->first == key ? &triggerPairs[it->second] : nullptr;
+}
+
+void PhysicsWorld::Impl::IndexTriggers() {
+  triggerIndex.clear();
+  for (size_t i = 0; i < triggerPairs.size(); ++i)
+    triggerIndex.emplace_back(PairKey(triggerPairs[i].a, triggerPairs[i].b), i);
+  std::sort(triggerIndex.begin(), triggerIndex.end());
+}
+
 void PhysicsWorld::Impl::GatherEvents() {
   float offset = owner->contactOffset_;
-  nextTriggers.clear();
-  nextTriggerIndex.clear();
-  nextContacts.clear();
-  nextContactIndex.clear();
+  found.clear();
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -697,57 +879,66 @@ void PhysicsWorld::Impl::GatherEvents() {
       Collider* c1 = ColliderFor(o1, pt.m_partId1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (!ignores.empty() && Ignored(c0, c1)) continue;
-      uint64_t key = PairKey(c0, c1);
-      if (c0->binding_->builtTrigger || c1->binding_->builtTrigger) {
-        if (nextTriggerIndex.emplace(key, nextTriggers.size()).second)
-          nextTriggers.push_back({c0, c1, false});
-        continue;
-      }
-      float depth = -pt.getDistance();
-      auto [it, added] = nextContactIndex.emplace(key, nextContacts.size());
-      if (added) {
-        nextContacts.push_back({c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), depth});
-      } else if (depth > nextContacts[it->second].depth) {
-        Contact& ct = nextContacts[it->second];
-        // Keep the normal in the pair's first-found orientation.
-        Vec3 nrm = FromBt(pt.m_normalWorldOnB);
-        if (ct.a != c0) nrm = -nrm;
-        ct.point = FromBt(pt.getPositionWorldOnB());
-        ct.normalOnB = nrm;
-        ct.depth = depth;
-      }
+      bool trigger = c0->binding_->builtTrigger || c1->binding_->builtTrigger;
+      found.push_back({PairKey(c0, c1), found.size(), c0, c1, FromBt(pt.getPositionWorldOnB()),
+                       FromBt(pt.m_normalWorldOnB), -pt.getDistance(), trigger});
     }
+  }
+  // Each pair once, in the order its first point was found; a contact keeps its deepest point,
+  // with the normal in the pair's first-found orientation.
+  std::sort(found.begin(), found.end(),
+            [](const Found& x, const Found& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  firstFound.clear();
+  for (size_t i = 0; i < found.size(); ++i)
+    if (i == 0 || found[i].key != found[i - 1].key) firstFound.emplace_back(found[i].order, i);
+  std::sort(firstFound.begin(), firstFound.end());
+  nextTriggers.clear();
+  nextContacts.clear();
+  for (auto [order, head] : firstFound) {
+    const Found& f = found[head];
+    if (f.trigger) {
+      nextTriggers.push_back({f.a, f.b, false});
+      continue;
+    }
+    Contact ct{f.a, f.b, f.point, f.normalOnB, f.depth};
+    for (size_t j = head + 1; j < found.size() && found[j].key == f.key; ++j) {
+      if (found[j].depth <= ct.depth) continue;
+      ct.point = found[j].point;
+      ct.normalOnB = found[j].a == ct.a ? found[j].normalOnB : -found[j].normalOnB;
+      ct.depth = found[j].depth;
+    }
+    nextContacts.push_back(ct);
   }
 
   events.clear();
+  // Pairs still touching, looked up among last step's: nextTriggers is in first-found order, so
+  // it is checked against the sorted index of the old list before that list is replaced.
+  touching.clear();
+  for (const Pair& p : nextTriggers) touching.push_back(PairKey(p.a, p.b));
+  std::sort(touching.begin(), touching.end());
   for (const Pair& p : triggerPairs) {
     uint64_t key = PairKey(p.a, p.b);
-    if (!nextTriggerIndex.count(key) && p.entered)
+    if (p.entered && !std::binary_search(touching.begin(), touching.end(), key))
       events.push_back({EventKind::TriggerExit, key, p.a, p.b, {}, {}});
   }
   for (Pair& p : nextTriggers) {
     uint64_t key = PairKey(p.a, p.b);
-    auto it = triggerIndex.find(key);
-    if (it == triggerIndex.end()) {
-      events.push_back({EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
-    } else {
-      p.entered = triggerPairs[it->second].entered;
-      if (p.entered) events.push_back({EventKind::TriggerStay, key, p.a, p.b, {}, {}});
-      else events.push_back({EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
-    }
+    const Pair* old = FindTrigger(key);
+    if (old) p.entered = old->entered;
+    events.push_back({old && p.entered ? EventKind::TriggerStay : EventKind::TriggerEnter, key, p.a, p.b, {}, {}});
   }
   std::swap(triggerPairs, nextTriggers);
-  std::swap(triggerIndex, nextTriggerIndex);
+  IndexTriggers();
 
-  std::unordered_set<uint64_t> touching;
-  touching.reserve(nextContacts.size());
+  touching.clear();
   for (const Contact& c : nextContacts) {
     uint64_t key = PairKey(c.a, c.b);
-    touching.insert(key);
-    if (!contactPairs.count(key))
+    touching.push_back(key);
+    if (!std::binary_search(contactPairs.begin(), contactPairs.end(), key))
       events.push_back({EventKind::CollisionEnter, key, c.a, c.b, c.point, c.normalOnB});
   }
-  contactPairs = std::move(touching);
+  std::sort(touching.begin(), touching.end());
+  std::swap(contactPairs, touching);
 }
 
 void PhysicsWorld::Impl::Deliver(const Event& e) {
@@ -759,10 +950,8 @@ void PhysicsWorld::Impl::Deliver(const Event& e) {
     Collider* y = e.b.Get();
     return x && y && x->binding_->registered && y->binding_->registered;
   };
-  if (e.kind == EventKind::TriggerEnter) {
-    auto it = triggerIndex.find(e.key);
-    if (it != triggerIndex.end()) triggerPairs[it->second].entered = true;
-  }
+  if (e.kind == EventKind::TriggerEnter)
+    if (Pair* p = FindTrigger(e.key)) p->entered = true;
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? e.a.Get() : e.b.Get();
     Collider* other = side == 0 ? e.b.Get() : e.a.Get();
@@ -776,7 +965,7 @@ void PhysicsWorld::Impl::Deliver(const Event& e) {
       col.normal = side == 0 ? e.normalOnB : -e.normalOnB;
       col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
     }
-    for (auto& ref : Receivers(self)) {
+    for (auto& ref : Receivers(*this, self)) {
       Component* comp = ref.Get();
       if (!comp || !comp->IsActiveAndEnabled() || !alive()) continue;
       switch (e.kind) {
@@ -804,16 +993,15 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   if (!triggerPairs.empty()) {
     std::vector<Pair> kept;
     kept.reserve(triggerPairs.size());
-    triggerIndex.clear();
     for (const Pair& p : triggerPairs) {
       if (p.a == c || p.b == c) {
         if (p.entered) exits.push_back(p);
         continue;
       }
-      triggerIndex.emplace(PairKey(p.a, p.b), kept.size());
       kept.push_back(p);
     }
     triggerPairs.swap(kept);
+    IndexTriggers();
   }
   if (!contactPairs.empty()) {
     uint64_t slot = c->Slot();
@@ -824,7 +1012,7 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   Ref<Collider> leaving(c);
   for (const Pair& p : exits) {
     Ref<Collider> stay(p.a == c ? p.b : p.a);
-    for (auto& ref : Receivers(stay.Get())) {
+    for (auto& ref : Receivers(*this, stay.Get())) {
       Collider* s = stay.Get();
       if (!s || !s->binding_->registered || !leaving) break;
       Component* comp = ref.Get();
@@ -833,14 +1021,22 @@ void PhysicsWorld::Impl::DropPairsOf(Collider* c) {
   }
 }
 
-std::vector<Ref<Component>> PhysicsWorld::Impl::Receivers(Collider* c) {
-  std::vector<Ref<Component>> out;
+PhysicsWorld::Impl::Receivers::~Receivers() {
+  list_.clear();
+  --impl_.receiversLent;
+}
+
+PhysicsWorld::Impl::Receivers::Receivers(Impl& impl, Collider* c)
+    : impl_(impl),
+      list_(impl.receiversLent < impl.receiverPool.size() ? impl.receiverPool[impl.receiversLent]
+                                                          : impl.receiverPool.emplace_back()) {
+  ++impl_.receiversLent;
+  std::vector<Ref<Component>>& out = list_;
   Object* objs[2] = {c->gameObject, c->binding_->attached ? c->binding_->attached->gameObject : nullptr};
   if (objs[1] == objs[0]) objs[1] = nullptr;
   for (Object* o : objs)
     if (o)
       for (auto& comp : o->Components()) out.emplace_back(comp.get());
-  return out;
 }
 
 // ---- PhysicsWorld ----

@@ -1,0 +1,112 @@
+// A body collides through the shape its colliders make as they are now: one centred collider,
+// several, one set off from the body's frame, or none, and whether it is kinematic or not. Shapes
+// a few centimetres apart neither touch nor push, whichever kind of body one of them belongs to.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+struct BodyShapeTest : PhysicsFixture {};
+
+TEST_F(BodyShapeTest, BoxesJustApartNeitherTouchNorPushAndOverlapsBeginAndEndOnTheirStep) {
+  struct Case {
+    const char* what;
+    bool trigger;
+    bool kinematic;
+  };
+  world->SetGravity({0, 0, 0});
+  float z = 0;
+  for (Case k : {Case{"dynamic beside a solid", false, false}, Case{"kinematic beside a solid", false, true},
+                 Case{"dynamic beside a trigger", true, false}, Case{"kinematic beside a trigger", true, true}}) {
+    SCOPED_TRACE(k.what);
+    log.clear();
+    z += 10;  // each case on its own patch
+    Object* wall = Box(std::string("wall-") + k.what, {0, 0, z}, {2, 2, 2}, k.trigger);
+    Object* block = Box("block", {1.3f, 0, z}, {0.5f, 0.5f, 0.5f});  // faces 5 cm apart
+    auto* rb = block->AddComponent<Rigidbody>();
+    rb->isKinematic = k.kinematic;
+    Record(block, "block");
+    auto placeAt = [&](float x) {
+      if (k.kinematic) block->localPosition.x = x;
+      else rb->MovePosition({x, 0, z});
+    };
+    Steps(5);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_NEAR(block->Position().x, 1.3f, 1e-4f) << "nothing pushed it";
+    // A dynamic block overlapping a solid wall is pushed out; the rest go in and out in steps.
+    if (!k.trigger && !k.kinematic) {
+      eng.Destroy(wall);
+      eng.Destroy(block);
+      Steps(1);
+      continue;
+    }
+    // In by 5 cm, then right through the middle and back out, a step at a time as a train passes.
+    for (int round = 0; round < 2; ++round) {
+      log.clear();
+      placeAt(1.2f);
+      Steps(1);
+      ASSERT_EQ(Of("block").size(), 1u);
+      EXPECT_EQ(Of("block").front().substr(0, 10), k.trigger ? "block ente" : "block hit ");
+      for (float x = 1.1f; x > -0.05f; x -= 0.1f) {
+        placeAt(x);
+        Steps(1);
+      }
+      for (float x = 0.1f; x < 1.25f; x += 0.1f) {
+        placeAt(x);
+        Steps(1);
+      }
+      log.clear();
+      placeAt(1.3f);  // 5 cm out again: a trigger says so on this step
+      Steps(1);
+      if (k.trigger) {
+        ASSERT_EQ(Of("block").size(), 1u);
+        EXPECT_EQ(Of("block").front().substr(0, 10), "block exit");
+      } else {
+        EXPECT_TRUE(Of("block").empty());
+      }
+    }
+    eng.Destroy(wall);
+    eng.Destroy(block);
+    Steps(1);
+  }
+}
+
+TEST_F(BodyShapeTest, BodyRestsOnTheShapeItsCollidersMakeAsTheyChange) {
+  Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+  Object* crate = Box("crate", {0, 3, 0}, {1, 1, 1});
+  auto* rb = crate->AddComponent<Rigidbody>();
+  auto dropAndRest = [&](float from) {
+    crate->SetPosition({0, from, 0});
+    crate->SetRotation({});
+    rb->SetVelocity({});
+    rb->SetAngularVelocity({});
+    Steps(120);
+    return crate->Position().y;
+  };
+  // One centred box: its centre rests half a metre up.
+  EXPECT_NEAR(dropAndRest(3), 0.5f, 0.03f);
+
+  // A second box hung a metre below: the crate now stands on it.
+  Object* foot = eng.CreateObject("foot", crate);
+  foot->localPosition = {0, -1, 0};
+  foot->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  EXPECT_NEAR(dropAndRest(4), 1.5f, 0.03f);
+
+  // The crate's own box taken away: the foot alone, a metre below the crate's frame.
+  Destroy(crate->GetComponent<BoxCollider>());
+  EXPECT_NEAR(dropAndRest(4), 1.5f, 0.03f);
+
+  // Back to one box at the crate's frame, held kinematic, then let go.
+  crate->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  eng.Destroy(foot);
+  rb->isKinematic = true;
+  crate->SetPosition({0, 3, 0});
+  Steps(20);
+  EXPECT_FLOAT_EQ(crate->Position().y, 3.0f);
+  rb->isKinematic = false;
+  Steps(120);
+  EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace physics_test
