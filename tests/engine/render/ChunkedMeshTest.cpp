@@ -4,6 +4,7 @@
 
 #include "engine/render/MeshGen.h"
 #include "engine/render/MeshRenderer.h"
+#include "packages/track/TrackPiece.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -205,6 +206,29 @@ TEST_F(ChunkedMeshTest, PastItsFarDistanceAMeshIsDrawnFromItsStandInStretchByStr
   full->farDistance = 0;
   DrawFrame();
   for (int y = 10; y < kHeight / 2 + 18; y += 7) EXPECT_FALSE(isGreen(At(kWidth / 2, y))) << y;
+}
+
+// A track piece made while a renderer runs hands its rails and ties (and their stand-ins) to the
+// driver at once: their arrays go before the piece is ever in view, and it still draws.
+TEST_F(ChunkedMeshTest, TrackPiecesLetTheirArraysGoAsTheyAreMade) {
+  auto* piece = eng.CreateObject("piece")->AddComponent<track::TrackPiece>();
+  piece->length = 200;
+  piece->SetRailMesh(track::TrackPiece::DefaultRailMesh());
+  piece->SetTieMesh(track::TrackPiece::DefaultTieMesh());
+  piece->UpdateTracks();
+  const Mesh& rails = *piece->generatedRails;
+  const Mesh& ties = *piece->generatedTies;
+  for (const Mesh* m : std::initializer_list<const Mesh*>{&rails, &ties, rails.farMesh.get(), ties.farMesh.get(), rails.farMesh->farMesh.get(),
+                        ties.farMesh->farMesh.get()}) {
+    EXPECT_TRUE(m->Released()) << m->name;
+    EXPECT_GT(m->TriangleCount(), 0u) << m->name;
+  }
+  Put(piece->generatedTies)->material.color = Color::White();  // the ties' own brown
+  Look({0, 3, -4}, {20, 0, 0});
+  DrawFrame();
+  int brown = Count(Rect{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight) / 2},
+                    [](const uint8_t* p) { return p[0] > 80 && p[0] > p[1] && p[1] > p[2]; });
+  EXPECT_GT(brown, kWidth * kHeight / 50) << "the ties are drawn from the driver's copy";
 }
 
 TEST_F(ChunkedMeshTest, AStandInWithAStandInOfItsOwnTakesOverFurtherOffOnTheSameGrid) {
