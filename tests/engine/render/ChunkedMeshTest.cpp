@@ -28,6 +28,23 @@ std::shared_ptr<Mesh> Strip(float length) {
   return m;
 }
 
+// A strip 20 m wide along +z of `length` metres in quads `quad` metres long, all of one colour.
+std::shared_ptr<Mesh> ColouredStrip(float length, float quad, Color c) {
+  auto m = std::make_shared<Mesh>();
+  for (int i = 0; i < static_cast<int>(length / quad); ++i) {
+    uint32_t b = static_cast<uint32_t>(m->positions.size());
+    float z = quad * static_cast<float>(i);
+    for (Vec3 p : {Vec3{-10, 0, z}, Vec3{-10, 0, z + quad}, Vec3{10, 0, z + quad}, Vec3{10, 0, z}}) {
+      m->positions.push_back(p);
+      m->normals.push_back(Vec3::Up());
+      m->colors.push_back(c);
+    }
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(b + k);
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
 struct ChunkedMeshTest : DrawFixture {
   MeshRenderer* Put(std::shared_ptr<Mesh> mesh) {
     auto* r = eng.CreateObject("strip")->AddComponent<MeshRenderer>();
@@ -156,18 +173,7 @@ TEST_F(ChunkedMeshTest, PastItsFarDistanceAMeshIsDrawnFromItsStandInStretchByStr
   // the full strip is red, so every pixel tells which of the two drew it.
   auto full = Strip(1000);
   full->colors.assign(full->positions.size(), Color{0.9f, 0.1f, 0.1f, 1});
-  auto far = std::make_shared<Mesh>();
-  for (int i = 0; i < 500; ++i) {
-    uint32_t b = static_cast<uint32_t>(far->positions.size());
-    float z = 2.0f * static_cast<float>(i);
-    for (Vec3 p : {Vec3{-10, 0, z}, Vec3{-10, 0, z + 2}, Vec3{10, 0, z + 2}, Vec3{10, 0, z}}) {
-      far->positions.push_back(p);
-      far->normals.push_back(Vec3::Up());
-      far->colors.push_back({0.1f, 0.9f, 0.1f, 1});
-    }
-    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) far->indices.push_back(b + k);
-  }
-  far->RecalculateBounds();
+  auto far = ColouredStrip(1000, 2, {0.1f, 0.9f, 0.1f, 1});
   full->farMesh = far;
   full->farDistance = 60;
   MeshRenderer* r = Put(full);
@@ -235,24 +241,9 @@ TEST_F(ChunkedMeshTest, AStandInWithAStandInOfItsOwnTakesOverFurtherOffOnTheSame
   // Three levels of the same strip, told apart by colour: red near, green from 40 m, blue (one
   // quad every 4 m, as the far tie strip is coarser) from 90 m. The quads end on the 40 m grid
   // the strip is cut on, as a tie's strip ends where its tie's slot does.
-  auto coloured = [](float length, float quad, Color c) {
-    auto m = std::make_shared<Mesh>();
-    for (int i = 0; i < static_cast<int>(length / quad); ++i) {
-      uint32_t b = static_cast<uint32_t>(m->positions.size());
-      float z = quad * static_cast<float>(i);
-      for (Vec3 p : {Vec3{-10, 0, z}, Vec3{-10, 0, z + quad}, Vec3{10, 0, z + quad}, Vec3{10, 0, z}}) {
-        m->positions.push_back(p);
-        m->normals.push_back(Vec3::Up());
-        m->colors.push_back(c);
-      }
-      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(b + k);
-    }
-    m->RecalculateBounds();
-    return m;
-  };
-  auto full = coloured(960, 1, {0.9f, 0.1f, 0.1f, 1});
-  auto far = coloured(960, 2, {0.1f, 0.9f, 0.1f, 1});
-  auto further = coloured(960, 4, {0.1f, 0.1f, 0.9f, 1});
+  auto full = ColouredStrip(960, 1, {0.9f, 0.1f, 0.1f, 1});
+  auto far = ColouredStrip(960, 2, {0.1f, 0.9f, 0.1f, 1});
+  auto further = ColouredStrip(960, 4, {0.1f, 0.1f, 0.9f, 1});
   full->farMesh = far;
   full->farDistance = 40;
   far->farMesh = further;
