@@ -106,9 +106,11 @@ Vec2 Canvas::ScreenSize() {
   return {static_cast<float>(std::max(1, e.ScreenWidth())), static_cast<float>(std::max(1, e.ScreenHeight()))};
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-  std::vector<Canvas*> out;
-  if (!Engine::HasCurrent()) return out;
+std::vector<Canvas*> Canvas::RootCanvases() { return RootCanvasOrder(); }
+
+const std::vector<Canvas*>& Canvas::RootCanvasOrder() {
+  static const std::vector<Canvas*> none;
+  if (!Engine::HasCurrent()) return none;
   Engine& e = Engine::Current();
   // The order only changes with the hierarchy (which canvases are live, their parents, their
   // place among siblings) or with a canvas's sortingOrder, which is a plain field and so is
@@ -124,12 +126,14 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     for (size_t i = 0; i < cache.order.size() && same; ++i) same = cache.order[i]->sortingOrder == cache.sorting[i];
     if (same) return cache.order;
   }
-  auto remember = [&](const std::vector<Canvas*>& order) {
+  std::vector<Canvas*> out;
+  auto remember = [&](std::vector<Canvas*>& order) -> const std::vector<Canvas*>& {
     cache.engine = &e;
     cache.version = Object::HierarchyVersion();
-    cache.order = order;
+    cache.order = std::move(order);
     cache.sorting.clear();
-    for (Canvas* c : order) cache.sorting.push_back(c->sortingOrder);
+    for (Canvas* c : cache.order) cache.sorting.push_back(c->sortingOrder);
+    return cache.order;
   };
   const Scene* active = &e.ActiveScene();
   const Scene* persistent = &e.Persistent();
@@ -138,10 +142,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     const Scene* s = c->gameObject->GetScene();
     if ((s == active || s == persistent) && c->IsRootCanvas()) out.push_back(c);
   }
-  if (out.size() < 2) {
-    remember(out);
-    return out;
-  }
+  if (out.size() < 2) return remember(out);
   // Equal orders draw in scene order: the level's scene first, then what survives scene loads.
   std::vector<std::pair<std::vector<size_t>, Canvas*>> keyed;
   for (Canvas* c : out) {
@@ -154,21 +155,28 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     return a.first < b.first;
   });
   for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
-  remember(out);
-  return out;
+  return remember(out);
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
-  if (!gameObject) return;
+  const std::vector<Graphic*>& g = Graphics();
+  out.insert(out.end(), g.begin(), g.end());
+}
+
+const std::vector<Graphic*>& Canvas::Graphics() const {
   // Everything Collect looks at (objects shown, graphics and canvases enabled, the order of
   // children) moves the hierarchy version when it changes.
   GraphicsCache& c = graphicsCache_;
+  if (!gameObject) {
+    c.graphics.clear();
+    return c.graphics;
+  }
   if (c.version != Object::HierarchyVersion()) {
     c.graphics.clear();
     Collect(gameObject, this, c.graphics);
     c.version = Object::HierarchyVersion();
   }
-  out.insert(out.end(), c.graphics.begin(), c.graphics.end());
+  return c.graphics;
 }
 
 std::vector<Graphic*> Canvas::CollectDrawList() {

@@ -57,10 +57,15 @@ class Canvas : public Component {
   // Active, enabled root canvases of the scene and of the objects that survive scene loads, in
   // draw order (back to front).
   static std::vector<Canvas*> RootCanvases();
+  // The same list, as kept between calls: valid until the hierarchy or a sortingOrder changes,
+  // so only for code that runs nothing else while it reads it.
+  static const std::vector<Canvas*>& RootCanvasOrder();
   // Every active, enabled graphic of every root canvas, back to front: what the renderer draws.
   static std::vector<Graphic*> CollectDrawList();
   // This root canvas's graphics, back to front, appended to out.
   void CollectGraphics(std::vector<Graphic*>& out) const;
+  // The same graphics, as kept until the hierarchy changes (the same caution as RootCanvasOrder).
+  const std::vector<Graphic*>& Graphics() const;
   // Refreshes every layout rectangle (active or not), parents before children.
   static void RefreshAll();
 

@@ -39,12 +39,11 @@ Object* EventSystem::Raycast(Vec2 screen) const {
 }
 
 Object* EventSystem::RaycastAsLaidOut(Vec2 screen) const {
-  std::vector<Canvas*> canvases = Canvas::RootCanvases();
-  std::vector<Graphic*> graphics;
+  // Nothing below runs other code, so the kept lists stay as they are while they are read.
+  const std::vector<Canvas*>& canvases = Canvas::RootCanvasOrder();
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     if ((*c)->renderMode == Canvas::RenderMode::WorldSpace) continue;
-    graphics.clear();
-    (*c)->CollectGraphics(graphics);
+    const std::vector<Graphic*>& graphics = (*c)->Graphics();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       if (!(*g)->raycastTarget) continue;
       if (const RectTransform* rt = (*g)->GetRectTransform(); rt && rt->ContainsScreenPointAsLaidOut(screen))
@@ -52,6 +51,81 @@ Object* EventSystem::RaycastAsLaidOut(Vec2 screen) const {
     }
   }
   return nullptr;
+}
+
+Object* EventSystem::RaycastAfterLayout(Vec2 screen) {
+  if (MemoHolds(screen)) return memo_.hit.Get();
+  Object* hit = RaycastAsLaidOut(screen);
+  Remember(screen, hit);
+  return hit;
+}
+
+bool EventSystem::MemoHolds(Vec2 screen) const {
+  const HitMemo& m = memo_;
+  if (!m.valid || !(m.at == screen) || m.hierarchy != Object::HierarchyVersion() ||
+      m.layout != RectTransform::LayoutVersion())
+    return false;
+  // A hit on an object since destroyed would have moved the hierarchy version.
+  const std::vector<Canvas*>& canvases = Canvas::RootCanvasOrder();
+  if (canvases.size() != m.canvases.size()) return false;
+  size_t k = 0;
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    const Canvas* c = canvases[i];
+    if (c != m.canvases[i] || static_cast<int>(c->renderMode) != m.modes[i] ||
+        c->gameObject->TransformStamp() != m.stamps[i])
+      return false;
+    if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
+    // The same hierarchy version: the same graphics on the same rectangles as remembered.
+    for (const Graphic* g : c->Graphics()) {
+      if (k >= m.targets.size() || m.targets[k] != g->raycastTarget) return false;
+      // A rectangle the pass did not reach could have moved unseen.
+      if (!m.rects[k]->LaidOutInLastPass()) return false;
+      ++k;
+    }
+  }
+  return k == m.targets.size();
+}
+
+void EventSystem::Remember(Vec2 screen, Object* hit) {
+  HitMemo& m = memo_;
+  m.valid = false;
+  const std::vector<Canvas*>& canvases = Canvas::RootCanvasOrder();
+  uint64_t version = Object::HierarchyVersion();
+  if (m.chainsVersion != version) {
+    // Changes are seen through the rectangles' layout, so a graphic must hang from its canvas
+    // by rectangles all the way: a plain object between could move unnoticed.
+    m.chainsVersion = version;
+    m.chainsOk = true;
+    for (const Canvas* c : canvases) {
+      if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
+      for (const Graphic* g : c->Graphics()) {
+        RectTransform* rt = g->GetRectTransform();
+        while (rt && rt->gameObject != c->gameObject) rt = rt->ParentRect();
+        if (!rt) m.chainsOk = false;
+      }
+    }
+  }
+  if (!m.chainsOk) return;
+  m.canvases.clear();
+  m.modes.clear();
+  m.stamps.clear();
+  m.targets.clear();
+  m.rects.clear();
+  for (const Canvas* c : canvases) {
+    m.canvases.push_back(c);
+    m.modes.push_back(static_cast<int>(c->renderMode));
+    m.stamps.push_back(c->gameObject->TransformStamp());
+    if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
+    for (const Graphic* g : c->Graphics()) {
+      m.targets.push_back(g->raycastTarget);
+      m.rects.push_back(g->GetRectTransform());
+    }
+  }
+  m.at = screen;
+  m.hierarchy = version;
+  m.layout = RectTransform::LayoutVersion();
+  m.hit = hit;
+  m.valid = true;
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
@@ -62,6 +136,7 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
 void EventSystem::BeginFrame() {
   // Rectangles first, so hits and every component this frame see this frame's layout.
   Canvas::RefreshAll();
+  freshLayout_ = true;
   const std::vector<Touch> touches = Input::Touches();
   if (touches.empty()) {
     PointerState& p = pointers_[kMousePointerId];
@@ -90,7 +165,9 @@ void EventSystem::ProcessPointer(PointerState& p, Vec2 pos, bool down, bool up, 
   d.delta = p.seen ? pos - d.position : Vec2{};
   d.position = pos;
   p.seen = true;
-  Ref<Object> hit = RaycastAsLaidOut(pos);
+  // Only the first pointer comes straight after the layout pass: handlers may have run since.
+  Ref<Object> hit = freshLayout_ ? RaycastAfterLayout(pos) : RaycastAsLaidOut(pos);
+  freshLayout_ = false;
   p.overUI = static_cast<bool>(hit);
   if (hoverAlways || down || p.pressed) UpdateHover(p, hit.Get());
   if (down && !p.pressed) PressPointer(p, hit.Get());

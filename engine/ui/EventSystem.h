@@ -20,12 +20,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
 
+class Canvas;
+class RectTransform;
 class Slider;
 
 class EventSystem : public EngineSystem {
@@ -84,6 +87,30 @@ class EventSystem : public EngineSystem {
   void PressPointer(PointerState& p, Object* hit);
   void DragPointer(PointerState& p);
   void ReleasePointer(PointerState& p, Object* hit);
+
+  // The first pointer of a frame is hit-tested right after the layout pass. Its hit is kept with
+  // what it was found on (the canvases in order, their transforms, which graphics are targets)
+  // and reused while the pointer rests and none of that, nor any rectangle, changed since.
+  struct HitMemo {
+    bool valid = false;
+    Vec2 at;
+    uint64_t hierarchy = 0, layout = 0;
+    std::vector<const Canvas*> canvases;
+    std::vector<int> modes;
+    std::vector<uint64_t> stamps;
+    std::vector<bool> targets;
+    // Each graphic's rectangle: alive while the hierarchy version stands.
+    std::vector<const RectTransform*> rects;
+    Ref<Object> hit;
+    // Whether every graphic hangs from its canvas by rectangles, as of a hierarchy version.
+    uint64_t chainsVersion = 0;
+    bool chainsOk = false;
+  };
+  Object* RaycastAfterLayout(Vec2 screen);
+  bool MemoHolds(Vec2 screen) const;
+  void Remember(Vec2 screen, Object* hit);
+  HitMemo memo_;
+  bool freshLayout_ = false;
 
   std::map<int, PointerState> pointers_;
   std::function<void(Vec2)> worldTap_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,7 @@ std::vector<RectTransform*>& Registry() {
   return all;
 }
 uint64_t gPass = 0;
+uint64_t gLayoutVersion = 1;
 
 // The rectangles on shown objects, and those never laid out yet: what a frame's pass visits.
 std::vector<RectTransform*>& Live() {
@@ -228,23 +230,12 @@ void RectTransform::RefreshOnce(uint64_t pass) {
       size_ = sizeDelta;
       return;
     }
-    Vec2 screen = Canvas::ScreenSize();
-    float s = canvas->ScaleFactor();
-    size_ = screen / s;
-    sizeDelta = size_;
-    pivot = {0.5f, 0.5f};
-    anchorMin = anchorMax = {0.5f, 0.5f};
-    anchoredPosition = {0, 0};
-    gameObject->localPosition.x = screen.x * 0.5f;
-    gameObject->localPosition.y = screen.y * 0.5f;
-    gameObject->localScale = {s, s, s};
-    writtenLocal_ = {gameObject->localPosition.x, gameObject->localPosition.y};
-    writtenAnchored_ = anchoredPosition;
-    synced_ = true;
+    RefreshRootCanvas(canvas);
     return;
   }
   Vec2 ps, pp;
   ParentFrame(ps, pp, pass);
+  if (SameAsLaidOut(ps, pp)) return;
   size_ = Mul(ps, anchorMax - anchorMin) + sizeDelta;
   Vec2 local{gameObject->localPosition.x, gameObject->localPosition.y};
   if (synced_ && anchoredPosition == writtenAnchored_ && !(local == writtenLocal_)) {
@@ -252,12 +243,69 @@ void RectTransform::RefreshOnce(uint64_t pass) {
     anchoredPosition = local - LocalFromAnchored({0, 0}, ps, pp);
   }
   Vec2 nl = LocalFromAnchored(anchoredPosition, ps, pp);
-  gameObject->localPosition.x = nl.x;
-  gameObject->localPosition.y = nl.y;
+  if (!(nl == local)) {
+    gameObject->localPosition.x = nl.x;
+    gameObject->localPosition.y = nl.y;
+  }
   writtenLocal_ = nl;
   writtenAnchored_ = anchoredPosition;
   synced_ = true;
+  NoteLaidOut(ps, pp);
 }
+
+// The root canvas covers the screen at its scale. Written only where it differs: the canvas's
+// transform is the parent of every transform under it.
+bool RectTransform::RefreshRootCanvas(Canvas* canvas) {
+  Vec2 screen = Canvas::ScreenSize();
+  float s = canvas->ScaleFactor();
+  Vec2 size = screen / s;
+  Vec3 local = gameObject->localPosition;
+  Vec3 want{screen.x * 0.5f, screen.y * 0.5f, local.z};
+  const Vec2 half{0.5f, 0.5f};
+  if (synced_ && size_ == size && sizeDelta == size && pivot == half && anchorMin == half && anchorMax == half &&
+      anchoredPosition == Vec2{0, 0} && local == want && gameObject->localScale == Vec3{s, s, s})
+    return false;
+  size_ = size;
+  sizeDelta = size_;
+  pivot = half;
+  anchorMin = anchorMax = half;
+  anchoredPosition = {0, 0};
+  if (!(local == want)) gameObject->localPosition = want;
+  if (!(gameObject->localScale == Vec3{s, s, s})) gameObject->localScale = {s, s, s};
+  writtenLocal_ = {want.x, want.y};
+  writtenAnchored_ = anchoredPosition;
+  synced_ = true;
+  ++gLayoutVersion;
+  return true;
+}
+
+RectTransform::LaidOutFrom::Fields RectTransform::CurrentFields(Vec2 ps, Vec2 pp) const {
+  return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, ps, pp};
+}
+
+RectTransform::LaidOutFrom::Trs RectTransform::CurrentTrs() const {
+  return {gameObject->localPosition, gameObject->localRotation, gameObject->localScale};
+}
+
+bool RectTransform::SameAsLaidOut(Vec2 ps, Vec2 pp) const {
+  static_assert(sizeof(LaidOutFrom::Fields) == 14 * sizeof(float), "no padding to compare");
+  static_assert(sizeof(LaidOutFrom::Trs) == 10 * sizeof(float), "no padding to compare");
+  if (!synced_ || !from_.valid) return false;
+  LaidOutFrom::Fields f = CurrentFields(ps, pp);
+  LaidOutFrom::Trs t = CurrentTrs();
+  return std::memcmp(&f, &from_.fields, sizeof f) == 0 && std::memcmp(&t, &from_.trs, sizeof t) == 0;
+}
+
+void RectTransform::NoteLaidOut(Vec2 ps, Vec2 pp) {
+  from_.fields = CurrentFields(ps, pp);
+  from_.trs = CurrentTrs();
+  from_.valid = true;
+  ++gLayoutVersion;
+}
+
+uint64_t RectTransform::LayoutVersion() { return gLayoutVersion; }
+
+bool RectTransform::LaidOutInLastPass() const { return pass_ != 0 && pass_ == gPass; }
 
 Vec2 RectTransform::Size() {
   Refresh();

@@ -12,7 +12,10 @@
 // takes the layout fields as they are, so scene builders set anchoredPosition, not localPosition.
 //
 // Refreshes happen on every query below and once per frame for every shown rectangle
-// (EventSystem); a hidden one is laid out once, then again when it is shown.
+// (EventSystem); a hidden one is laid out once, then again when it is shown. A frame's refresh
+// of a rectangle whose fields, parent rectangle, screen and transform are as it last left them
+// writes nothing: the result would be the same, and a write would make every transform below
+// look moved.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -92,6 +95,12 @@ class RectTransform : public Component {
   // Refreshes every rectangle of the current engine's scenes once, parents first (Canvas
   // calls this; see Canvas::RefreshAll).
   static void RefreshEvery();
+  // Moves whenever a refresh changed a rectangle's size or place, or found its object turned,
+  // scaled or moved since: with the hierarchy version and the root canvases' transforms, it tells
+  // whether anything laid out under a canvas may look different since a given moment.
+  static uint64_t LayoutVersion();
+  // Whether the latest frame's pass (RefreshEvery) reached this rectangle.
+  bool LaidOutInLastPass() const;
 
  private:
   friend class Canvas;
@@ -102,6 +111,26 @@ class RectTransform : public Component {
 
   Vec2 size_{100, 100};
   bool synced_ = false;
+  // What the last refresh laid this rectangle out from, beyond writtenLocal_ / writtenAnchored_.
+  struct LaidOutFrom {
+    // Compared bit for bit: a value that compares equal but differs in its bits (0 and -0) only
+    // costs a refresh that changes nothing.
+    struct Fields {
+      Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+      Vec2 parentSize, parentPivot;
+    } fields;
+    struct Trs {
+      Vec3 position;
+      Quat rotation;
+      Vec3 scale;
+    } trs;
+    bool valid = false;  // a copy lays itself out afresh
+  } from_;
+  LaidOutFrom::Fields CurrentFields(Vec2 ps, Vec2 pp) const;
+  LaidOutFrom::Trs CurrentTrs() const;
+  bool SameAsLaidOut(Vec2 ps, Vec2 pp) const;
+  void NoteLaidOut(Vec2 ps, Vec2 pp);
+  bool RefreshRootCanvas(Canvas* canvas);
   Vec2 writtenLocal_;
   Vec2 writtenAnchored_;
   // The canvas on this object, set by the canvas itself: lookups by type are costly and the

@@ -180,6 +180,48 @@ TEST_F(LayoutTest, TheFramePassFollowsWhatIsShown) {
   }
 }
 
+// The frame's pass lays a rectangle out again only when something it depends on changed; each
+// such change, written straight into the fields, still shows after one frame. The corner marker
+// sits at its parent's top-right corner, so it shows the parent's size as well as its place
+// (read from the transform, which asks the layout nothing).
+TEST_F(LayoutTest, TheFramePassSeesEveryChangeAndWritesNothingElse) {
+  Object* panel = MakeRect("panel", canvas, {0, 0}, {400, 200});
+  Object* item = MakeRect("item", panel, {0, 0}, {0, 0});
+  Rt(item)->Stretch(10);
+  Object* corner = MakeRect("corner", item, {0, 0}, {10, 10});
+  Rt(corner)->anchorMin = Rt(corner)->anchorMax = {1, 1};
+  Step();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec2 expected;  // the corner's screen point after one frame
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, {830, 450}},
+      {"the panel widened", [&] { Rt(panel)->sizeDelta = {500, 200}; }, {880, 450}},
+      {"the item's inset grown", [&] { Rt(item)->sizeDelta = {-40, -20}; }, {870, 450}},
+      {"the item's right anchor halfway", [&] { Rt(item)->anchorMax = {0.5f, 1}; }, {620, 450}},
+      {"the item's pivot to its left edge", [&] { Rt(item)->pivot = {0, 0.5f}; }, {600, 450}},
+      {"the item moved", [&] { Rt(item)->anchoredPosition.x = 15; }, {615, 450}},
+      {"the panel moved by its transform", [&] { panel->localPosition.y += 50; }, {615, 500}},
+      {"a bigger screen", [&] { eng.SetScreenSize(2560, 1440); }, {1230, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Step();
+    Vec3 p = corner->Position();
+    EXPECT_NEAR(p.x, c.expected.x, 1e-3);
+    EXPECT_NEAR(p.y, c.expected.y, 1e-3);
+    // A second frame with no change lays nothing out again.
+    uint64_t version = RectTransform::LayoutVersion();
+    uint64_t stamp = corner->TransformStamp();
+    Step();
+    EXPECT_EQ(RectTransform::LayoutVersion(), version);
+    EXPECT_EQ(corner->TransformStamp(), stamp);
+  }
+}
+
 TEST_F(LayoutTest, CopiesUnderAnotherParentKeepTheirPlaceWhenMovedInWorldSpace) {
   Object* left = MakeRect("left", canvas, {-300, 0}, {200, 200});
   Object* right = MakeRect("right", canvas, {300, 0}, {200, 200});

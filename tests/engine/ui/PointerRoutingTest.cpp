@@ -142,6 +142,64 @@ TEST_F(RoutingTest, HitsSeeChangesMadeSinceTheLastHit) {
   }
 }
 
+// A resting pointer keeps its hit from frame to frame while nothing under it changes; every change
+// that moves, turns, scales or hides what it rests on, written any way, shows in the next frame.
+TEST_F(RoutingTest, ARestingPointerSeesEveryChangeUnderIt) {
+  // The canvas hangs under a plain object, and later a picture hangs under a plain object inside
+  // it: both move without any rectangle being written.
+  Object* holder = eng.CreateObject("holder");
+  canvas->SetParent(holder, false);
+  Object* panel = MakeRect("panel", canvas, {0, 0}, {400, 400});
+  Image* button = MakeWidget<Image>("button", panel, {0, 0}, {100, 100});
+  Object* mount = nullptr;
+  RectTransform* rt = button->GetComponent<RectTransform>();
+  Input::FeedPointer({640 + 70, 360});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool over;
+  };
+  const Case cases[] = {
+      {"at rest beside the button", [] {}, false},
+      {"still at rest", [] {}, false},
+      {"the button widened", [&] { rt->sizeDelta = {160, 100}; }, true},
+      {"nothing changed", [] {}, true},
+      {"scaled to half", [&] { button->gameObject->localScale = {0.5f, 0.5f, 1}; }, false},
+      {"scaled back", [&] { button->gameObject->localScale = {1, 1, 1}; }, true},
+      {"turned a quarter", [&] { button->gameObject->SetLocalEulerAngles({0, 0, 90}); }, false},
+      {"turned back", [&] { button->gameObject->SetLocalEulerAngles({0, 0, 0}); }, true},
+      {"no longer a target", [&] { button->raycastTarget = false; }, false},
+      {"a target again", [&] { button->raycastTarget = true; }, true},
+      {"its pivot moved", [&] { rt->pivot = {0, 0.5f}; }, true},
+      {"its pivot moved the other way", [&] { rt->pivot = {1, 0.5f}; }, false},
+      {"pivot back", [&] { rt->pivot = {0.5f, 0.5f}; }, true},
+      {"its panel moved", [&] { panel->GetComponent<RectTransform>()->anchoredPosition = {-200, 0}; }, false},
+      {"moved back by its transform", [&] { panel->localPosition.x += 200; }, true},
+      {"its panel shrunk to nothing", [&] { panel->localScale = {0, 0, 1}; }, false},
+      {"grown again", [&] { panel->localScale = {1, 1, 1}; }, true},
+      {"the canvas's holder moved", [&] { holder->localPosition.x = 300; }, false},
+      {"the holder back", [&] { holder->localPosition.x = 0; }, true},
+      {"the pointer moved off", [&] { Input::FeedPointer({640 + 90, 360}); }, false},
+      {"a wider screen puts the button under it", [&] { eng.SetScreenSize(1460, 720); }, true},
+      {"the screen as before", [&] { eng.SetScreenSize(1280, 720); }, false},
+      {"a badge on a plain mount, away from the pointer",
+       [&] {
+         mount = eng.CreateObject("mount", canvas);
+         MakeWidget<Image>("badge", mount, {0, 0}, {20, 20});
+         mount->localPosition = {-300, 0, 0};
+       },
+       false},
+      {"the mount brings the badge under the pointer", [&] { mount->localPosition.x = 90; }, true},
+      {"the mount moves on", [&] { mount->localPosition.x = 200; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Step();
+    EXPECT_EQ(es->IsPointerOverUI(), c.over);
+  }
+}
+
 // More receivers on one object than the dispatcher keeps at hand: every one still hears it.
 TEST_F(RoutingTest, EveryHandlerOnTheObjectHearsTheEvent) {
   Object* o = MakeRect("crowd", canvas, {0, 0}, {100, 100});
