@@ -20,7 +20,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
 
 // The same world position worked out from scratch, walking the chain with no cache.
 Vec3 Uncached(const Object* o, Vec3 p) {
-  for (; o; o = o->Parent()) p = Mat4::TRS(o->localPosition, o->localRotation, o->localScale).MultiplyPoint(p);
+  for (; o; o = o->Parent()) p = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()).MultiplyPoint(p);
   return p;
 }
 
@@ -31,10 +31,10 @@ struct Chain {
   Object* leaf = eng.CreateObject("leaf", mid);
   Object* other = eng.CreateObject("other");
   Chain() {
-    root->localPosition = {1, 0, 0};
-    mid->localPosition = {0, 2, 0};
-    leaf->localPosition = {0, 0, 3};
-    other->localPosition = {10, 0, 0};
+    root->SetLocalPosition({1, 0, 0});
+    mid->SetLocalPosition({0, 2, 0});
+    leaf->SetLocalPosition({0, 0, 3});
+    other->SetLocalPosition({10, 0, 0});
     // Warm every cache, so each case below starts from cached values.
     (void)leaf->Position();
     (void)other->Position();
@@ -47,11 +47,11 @@ TEST(TransformCache, EveryKindOfChangeShowsInTheCachedWorldTransform) {
     std::function<void(Chain&)> change;
   };
   const Case cases[] = {
-      {"the root moves", [](Chain& c) { c.root->localPosition = {5, 5, 5}; }},
-      {"the root turns", [](Chain& c) { c.root->localRotation = Quat::Euler(0, 90, 0); }},
-      {"the root scales", [](Chain& c) { c.root->localScale = {2, 2, 2}; }},
-      {"a middle object moves one axis", [](Chain& c) { c.mid->localPosition.y = -4; }},
-      {"the object itself moves", [](Chain& c) { c.leaf->localPosition = {0, 0, -1}; }},
+      {"the root moves", [](Chain& c) { c.root->SetLocalPosition({5, 5, 5}); }},
+      {"the root turns", [](Chain& c) { c.root->SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+      {"the root scales", [](Chain& c) { c.root->SetLocalScale({2, 2, 2}); }},
+      {"a middle object moves one axis", [](Chain& c) { { Vec3 p = c.mid->LocalPosition(); p.y = -4; c.mid->SetLocalPosition(p); } }},
+      {"the object itself moves", [](Chain& c) { c.leaf->SetLocalPosition({0, 0, -1}); }},
       {"the root moves through SetPosition", [](Chain& c) { c.root->SetPosition({-3, 0, 7}); }},
       {"the middle object gets a new parent", [](Chain& c) { c.mid->SetParent(c.other, false); }},
       {"the middle object leaves its parent", [](Chain& c) { c.mid->SetParent(nullptr, false); }},
@@ -70,14 +70,14 @@ TEST(TransformCache, EveryKindOfChangeShowsInTheCachedWorldTransform) {
 TEST(TransformCache, RotationAndScaleFollowTheParents) {
   Chain c;
   Object *root = c.root, *mid = c.mid, *leaf = c.leaf;
-  root->localRotation = Quat::Euler(0, 90, 0);
-  mid->localScale = {2, 3, 4};
-  root->localScale = {0.5f, 1, 1};
+  root->SetLocalRotation(Quat::Euler(0, 90, 0));
+  mid->SetLocalScale({2, 3, 4});
+  root->SetLocalScale({0.5f, 1, 1});
   Quat r = leaf->Rotation();
-  Quat want = (root->localRotation * mid->localRotation * leaf->localRotation).Normalized();
+  Quat want = (root->LocalRotation() * mid->LocalRotation() * leaf->LocalRotation()).Normalized();
   EXPECT_NEAR(std::abs(r.x * want.x + r.y * want.y + r.z * want.z + r.w * want.w), 1.0f, 1e-5f);
   ExpectNear(leaf->LossyScale(), {1, 3, 4});
-  root->localRotation = Quat::Identity();
+  root->SetLocalRotation(Quat::Identity());
   ExpectNear(leaf->Forward(), {0, 0, 1});
 }
 
@@ -86,9 +86,9 @@ TEST(TransformCache, AnUnchangedChainKeepsItsStamp) {
   Object *root = c.root, *mid = c.mid, *leaf = c.leaf, *other = c.other;
   uint64_t s = leaf->TransformStamp();
   (void)root->Position();
-  mid->localPosition = mid->localPosition;  // the same value written again is no change
+  mid->SetLocalPosition(mid->LocalPosition());  // the same value written again is no change
   EXPECT_EQ(leaf->TransformStamp(), s);
-  other->localPosition = {99, 0, 0};  // an unrelated object
+  other->SetLocalPosition({99, 0, 0});  // an unrelated object
   EXPECT_EQ(leaf->TransformStamp(), s);
 }
 
@@ -105,15 +105,15 @@ TEST(TransformCache, ReadPassesSeeChangesMadeBetweenThem) {
     ExpectNear(c.leaf->Position(), Uncached(c.leaf, {}));
     ExpectNear(c.mid->Position(), Uncached(c.mid, {}));
   }
-  c.root->localPosition = {7, 7, 7};
-  c.mid->localRotation = Quat::Euler(0, 45, 0);
+  c.root->SetLocalPosition({7, 7, 7});
+  c.mid->SetLocalRotation(Quat::Euler(0, 45, 0));
   {
     Object::TransformReadPass outer;
     Object::TransformReadPass inner;  // passes nest
     ExpectNear(c.leaf->Position(), Uncached(c.leaf, {}));
   }
   uint64_t s = c.leaf->TransformStamp();
-  c.leaf->localScale = {3, 3, 3};
+  c.leaf->SetLocalScale({3, 3, 3});
   {
     Object::TransformReadPass pass;
     EXPECT_NE(c.leaf->TransformStamp(), s);

@@ -21,14 +21,14 @@ TEST_F(StaticPlacementTest, StaticTriggerMovedByCodeStillSeesTheCart) {
     Object* holder = eng.CreateObject(std::string("holder-") + k.what);
     Object* gate = Box(std::string("gate-") + k.what, {}, {1, 1, 1}, k.trigger);
     gate->SetParent(holder, false);
-    holder->localPosition = {0, 0, -50};  // far away from where the cart waits
+    holder->SetLocalPosition({0, 0, -50});  // far away from where the cart waits
     Object* cart = Ball(std::string("cart-") + k.what, {0, 0, 0}, 0.4f, true);
     Record(cart, "cart");
     Steps(3);  // placed, stepped: nothing touches
     EXPECT_TRUE(Of("cart").empty());
 
-    if (k.throughParent) holder->localPosition = {0, 0, 0};
-    else gate->localPosition = {0, 0, 50};  // parent at -50: the gate lands on the cart
+    if (k.throughParent) holder->SetLocalPosition({0, 0, 0});
+    else gate->SetLocalPosition({0, 0, 50});  // parent at -50: the gate lands on the cart
     Steps(2);
     auto seen = Of("cart");
     ASSERT_FALSE(seen.empty());
@@ -36,7 +36,7 @@ TEST_F(StaticPlacementTest, StaticTriggerMovedByCodeStillSeesTheCart) {
 
     // And moved away again, the pair ends (triggers report the exit).
     log.clear();
-    holder->localPosition = {0, 0, 200};
+    holder->SetLocalPosition({0, 0, 200});
     Steps(2);
     if (k.trigger) {
       ASSERT_FALSE(Of("cart").empty());
@@ -57,7 +57,7 @@ TEST_F(StaticPlacementTest, RayCastFindsAStaticBoxAtItsNewPlace) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
   EXPECT_NEAR(hit.distance, 9, 1e-3f);
-  box->localPosition = {0, 0, 30};
+  box->SetLocalPosition({0, 0, 30});
   Steps(1);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
   EXPECT_NEAR(hit.distance, 29, 1e-3f);
