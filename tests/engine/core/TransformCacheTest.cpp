@@ -2,6 +2,7 @@
 // the cache at once: the object's own local fields, any ancestor's, and a new parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -119,6 +120,46 @@ TEST(TransformCache, ReadPassesSeeChangesMadeBetweenThem) {
     EXPECT_NE(c.leaf->TransformStamp(), s);
     ExpectNear(c.leaf->LossyScale(), {3, 3, 3});
   }
+}
+
+// The moved list holds each object whose transform changed, once, whichever way it changed;
+// writing a value it already has is no move, and an object destroyed leaves the list.
+TEST(MovedList, HoldsWhatChangedOnceAndForgetsTheDestroyed) {
+  Chain c;
+  std::vector<Object*> moved;
+  Object::TakeMoved(moved);  // what building the chain moved
+  Object::TakeMoved(moved);
+  EXPECT_TRUE(moved.empty());
+
+  c.mid->SetLocalPosition(c.mid->LocalPosition());  // the same value
+  c.leaf->SetLocalScale(c.leaf->LocalScale());
+  Object::TakeMoved(moved);
+  EXPECT_TRUE(moved.empty()) << "an unchanged write is no move";
+
+  c.mid->SetLocalPosition({0, 5, 0});
+  c.mid->SetLocalRotation(Quat::Euler({0, 90, 0}));
+  c.leaf->SetPosition({7, 7, 7});
+  c.other->SetParent(c.root, true);  // a new parent, the world place kept
+  c.root->Rotate({0, 0, 10});
+  Object::TakeMoved(moved);
+  std::sort(moved.begin(), moved.end());
+  std::vector<Object*> want{c.root, c.mid, c.leaf, c.other};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(moved, want);
+  EXPECT_FALSE(c.mid->HasMoved());
+
+  Object* gone = c.eng.CreateObject("gone");
+  c.leaf->SetLocalEulerAngles({0, 45, 0});
+  gone->SetLocalPosition({1, 2, 3});
+  Object* last = c.eng.CreateObject("last");
+  last->SetLocalScale({2, 2, 2});
+  c.eng.Destroy(gone);
+  c.eng.Step(0.02);  // destruction happens at the end of the frame
+  Object::TakeMoved(moved);
+  std::sort(moved.begin(), moved.end());
+  want = {c.leaf, last};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(moved, want) << "the destroyed object left the list";
 }
 
 }  // namespace
