@@ -237,16 +237,13 @@ void RectTransform::RefreshOnce(uint64_t pass) {
   ParentFrame(ps, pp, pass);
   if (SameAsLaidOut(ps, pp)) return;
   size_ = Mul(ps, anchorMax - anchorMin) + sizeDelta;
-  Vec2 local{gameObject->localPosition.x, gameObject->localPosition.y};
+  Vec2 local{gameObject->LocalPosition().x, gameObject->LocalPosition().y};
   if (synced_ && anchoredPosition == writtenAnchored_ && !(local == writtenLocal_)) {
     // Someone moved the object itself (a tween, a drag): that is the new anchored position.
     anchoredPosition = local - LocalFromAnchored({0, 0}, ps, pp);
   }
   Vec2 nl = LocalFromAnchored(anchoredPosition, ps, pp);
-  if (!(nl == local)) {
-    gameObject->localPosition.x = nl.x;
-    gameObject->localPosition.y = nl.y;
-  }
+  gameObject->SetLocalPosition({nl.x, nl.y, gameObject->LocalPosition().z});
   writtenLocal_ = nl;
   writtenAnchored_ = anchoredPosition;
   synced_ = true;
@@ -259,19 +256,19 @@ bool RectTransform::RefreshRootCanvas(Canvas* canvas) {
   Vec2 screen = Canvas::ScreenSize();
   float s = canvas->ScaleFactor();
   Vec2 size = screen / s;
-  Vec3 local = gameObject->localPosition;
+  Vec3 local = gameObject->LocalPosition();
   Vec3 want{screen.x * 0.5f, screen.y * 0.5f, local.z};
   const Vec2 half{0.5f, 0.5f};
   if (synced_ && size_ == size && sizeDelta == size && pivot == half && anchorMin == half && anchorMax == half &&
-      anchoredPosition == Vec2{0, 0} && local == want && gameObject->localScale == Vec3{s, s, s})
+      anchoredPosition == Vec2{0, 0} && local == want && gameObject->LocalScale() == Vec3{s, s, s})
     return false;
   size_ = size;
   sizeDelta = size_;
   pivot = half;
   anchorMin = anchorMax = half;
   anchoredPosition = {0, 0};
-  if (!(local == want)) gameObject->localPosition = want;
-  if (!(gameObject->localScale == Vec3{s, s, s})) gameObject->localScale = {s, s, s};
+  if (!(local == want)) gameObject->SetLocalPosition(want);
+  if (!(gameObject->LocalScale() == Vec3{s, s, s})) gameObject->SetLocalScale({s, s, s});
   writtenLocal_ = {want.x, want.y};
   writtenAnchored_ = anchoredPosition;
   synced_ = true;
@@ -284,7 +281,7 @@ RectTransform::LaidOutFrom::Fields RectTransform::CurrentFields(Vec2 ps, Vec2 pp
 }
 
 RectTransform::LaidOutFrom::Trs RectTransform::CurrentTrs() const {
-  return {gameObject->localPosition, gameObject->localRotation, gameObject->localScale};
+  return {gameObject->LocalPosition(), gameObject->LocalRotation(), gameObject->LocalScale()};
 }
 
 bool RectTransform::SameAsLaidOut(Vec2 ps, Vec2 pp) const {

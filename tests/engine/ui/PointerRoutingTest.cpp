@@ -164,8 +164,8 @@ TEST_F(RoutingTest, ARestingPointerSeesEveryChangeUnderIt) {
       {"still at rest", [] {}, false},
       {"the button widened", [&] { rt->sizeDelta = {160, 100}; }, true},
       {"nothing changed", [] {}, true},
-      {"scaled to half", [&] { button->gameObject->localScale = {0.5f, 0.5f, 1}; }, false},
-      {"scaled back", [&] { button->gameObject->localScale = {1, 1, 1}; }, true},
+      {"scaled to half", [&] { button->gameObject->SetLocalScale({0.5f, 0.5f, 1}); }, false},
+      {"scaled back", [&] { button->gameObject->SetLocalScale({1, 1, 1}); }, true},
       {"turned a quarter", [&] { button->gameObject->SetLocalEulerAngles({0, 0, 90}); }, false},
       {"turned back", [&] { button->gameObject->SetLocalEulerAngles({0, 0, 0}); }, true},
       {"no longer a target", [&] { button->raycastTarget = false; }, false},
@@ -174,11 +174,11 @@ TEST_F(RoutingTest, ARestingPointerSeesEveryChangeUnderIt) {
       {"its pivot moved the other way", [&] { rt->pivot = {1, 0.5f}; }, false},
       {"pivot back", [&] { rt->pivot = {0.5f, 0.5f}; }, true},
       {"its panel moved", [&] { panel->GetComponent<RectTransform>()->anchoredPosition = {-200, 0}; }, false},
-      {"moved back by its transform", [&] { panel->localPosition.x += 200; }, true},
-      {"its panel shrunk to nothing", [&] { panel->localScale = {0, 0, 1}; }, false},
-      {"grown again", [&] { panel->localScale = {1, 1, 1}; }, true},
-      {"the canvas's holder moved", [&] { holder->localPosition.x = 300; }, false},
-      {"the holder back", [&] { holder->localPosition.x = 0; }, true},
+      {"moved back by its transform", [&] { panel->SetLocalPosition(panel->LocalPosition() + Vec3{200, 0, 0}); }, true},
+      {"its panel shrunk to nothing", [&] { panel->SetLocalScale({0, 0, 1}); }, false},
+      {"grown again", [&] { panel->SetLocalScale({1, 1, 1}); }, true},
+      {"the canvas's holder moved", [&] { holder->SetLocalPosition({300, 0, 0}); }, false},
+      {"the holder back", [&] { holder->SetLocalPosition({0, 0, 0}); }, true},
       {"the pointer moved off", [&] { Input::FeedPointer({640 + 90, 360}); }, false},
       {"a wider screen puts the button under it", [&] { eng.SetScreenSize(1460, 720); }, true},
       {"the screen as before", [&] { eng.SetScreenSize(1280, 720); }, false},
@@ -186,11 +186,11 @@ TEST_F(RoutingTest, ARestingPointerSeesEveryChangeUnderIt) {
        [&] {
          mount = eng.CreateObject("mount", canvas);
          MakeWidget<Image>("badge", mount, {0, 0}, {20, 20});
-         mount->localPosition = {-300, 0, 0};
+         mount->SetLocalPosition({-300, 0, 0});
        },
        false},
-      {"the mount brings the badge under the pointer", [&] { mount->localPosition.x = 90; }, true},
-      {"the mount moves on", [&] { mount->localPosition.x = 200; }, false},
+      {"the mount brings the badge under the pointer", [&] { mount->SetLocalPosition({90, 0, 0}); }, true},
+      {"the mount moves on", [&] { mount->SetLocalPosition({200, 0, 0}); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
