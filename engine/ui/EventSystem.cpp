@@ -62,9 +62,7 @@ Object* EventSystem::RaycastAfterLayout(Vec2 screen) {
 
 bool EventSystem::MemoHolds(Vec2 screen) const {
   const HitMemo& m = memo_;
-  if (!m.valid || !(m.at == screen) || m.hierarchy != Object::HierarchyVersion() ||
-      m.layout != RectTransform::LayoutVersion())
-    return false;
+  if (!m.valid || !(m.at == screen) || m.hierarchy != Object::HierarchyVersion()) return false;
   // A hit on an object since destroyed would have moved the hierarchy version.
   const std::vector<Canvas*>& canvases = Canvas::RootCanvasOrder();
   if (canvases.size() != m.canvases.size()) return false;
@@ -78,8 +76,9 @@ bool EventSystem::MemoHolds(Vec2 screen) const {
     // The same hierarchy version: the same graphics on the same rectangles as remembered.
     for (const Graphic* g : c->Graphics()) {
       if (k >= m.targets.size() || m.targets[k] != g->raycastTarget) return false;
-      // A rectangle the pass did not reach could have moved unseen.
-      if (!m.rects[k]->LaidOutInLastPass()) return false;
+      // Only targets decide the hit. A rectangle the pass did not reach could have moved unseen.
+      const RectTransform* rt = m.rects[k];
+      if (g->raycastTarget && (!rt->LaidOutInLastPass() || rt->ChangedInChain() > m.layout)) return false;
       ++k;
     }
   }

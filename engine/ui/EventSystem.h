@@ -90,7 +90,7 @@ class EventSystem : public EngineSystem {
 
   // The first pointer of a frame is hit-tested right after the layout pass. Its hit is kept with
   // what it was found on (the canvases in order, their transforms, which graphics are targets)
-  // and reused while the pointer rests and none of that, nor any rectangle, changed since.
+  // and reused while the pointer rests and none of that, nor the place of any target, changed.
   struct HitMemo {
     bool valid = false;
     Vec2 at;

@@ -235,7 +235,11 @@ void RectTransform::RefreshOnce(uint64_t pass) {
   }
   Vec2 ps, pp;
   ParentFrame(ps, pp, pass);
-  if (SameAsLaidOut(ps, pp)) return;
+  uint64_t above = linkParentRect_ ? linkParentRect_->changedInChain_ : 0;
+  if (SameAsLaidOut(ps, pp)) {
+    changedInChain_ = std::max(changed_, above);
+    return;
+  }
   size_ = Mul(ps, anchorMax - anchorMin) + sizeDelta;
   Vec2 local{gameObject->LocalPosition().x, gameObject->LocalPosition().y};
   if (synced_ && anchoredPosition == writtenAnchored_ && !(local == writtenLocal_)) {
@@ -272,7 +276,7 @@ bool RectTransform::RefreshRootCanvas(Canvas* canvas) {
   writtenLocal_ = {want.x, want.y};
   writtenAnchored_ = anchoredPosition;
   synced_ = true;
-  ++gLayoutVersion;
+  changed_ = changedInChain_ = ++gLayoutVersion;
   return true;
 }
 
@@ -297,12 +301,15 @@ void RectTransform::NoteLaidOut(Vec2 ps, Vec2 pp) {
   from_.fields = CurrentFields(ps, pp);
   from_.trs = CurrentTrs();
   from_.valid = true;
-  ++gLayoutVersion;
+  // The newest mark of all: this and everything below it changed now.
+  changed_ = changedInChain_ = ++gLayoutVersion;
 }
 
 uint64_t RectTransform::LayoutVersion() { return gLayoutVersion; }
 
 bool RectTransform::LaidOutInLastPass() const { return pass_ != 0 && pass_ == gPass; }
+
+uint64_t RectTransform::ChangedInChain() const { return changedInChain_; }
 
 Vec2 RectTransform::Size() {
   Refresh();

@@ -96,9 +96,13 @@ class RectTransform : public Component {
   // calls this; see Canvas::RefreshAll).
   static void RefreshEvery();
   // Moves whenever a refresh changed a rectangle's size or place, or found its object turned,
-  // scaled or moved since: with the hierarchy version and the root canvases' transforms, it tells
-  // whether anything laid out under a canvas may look different since a given moment.
+  // scaled or moved since.
   static uint64_t LayoutVersion();
+  // The LayoutVersion() of the latest such change to this rectangle or to any rectangle above it
+  // up to its root canvas, as of the refresh that last reached it: with the hierarchy version and
+  // the root canvas's transform, it tells whether this rectangle may sit differently on screen
+  // than at a given moment. Up to date for rectangles the latest frame's pass reached.
+  uint64_t ChangedInChain() const;
   // Whether the latest frame's pass (RefreshEvery) reached this rectangle.
   bool LaidOutInLastPass() const;
 
@@ -128,6 +132,7 @@ class RectTransform : public Component {
   } from_;
   LaidOutFrom::Fields CurrentFields(Vec2 ps, Vec2 pp) const;
   LaidOutFrom::Trs CurrentTrs() const;
+  uint64_t changed_ = 0, changedInChain_ = 0;
   bool SameAsLaidOut(Vec2 ps, Vec2 pp) const;
   void NoteLaidOut(Vec2 ps, Vec2 pp);
   bool RefreshRootCanvas(Canvas* canvas);
