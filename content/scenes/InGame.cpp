@@ -220,10 +220,23 @@ class LimitSignPulse : public Component {
     Animator* anim = animator.Get();
     Object* s = sign.Get();
     if (!anim || !s) return;
+    // The index is read again only when the animator, or its parameters, changed.
+    const Entity* self = anim;
+    if (self->Slot() != readSlot_ || self->Generation() != readGen_ || anim->ParameterVersion() != readVersion_) {
+      over_ = anim->GetInteger("Index") == 1;
+      readSlot_ = self->Slot();
+      readGen_ = self->Generation();
+      readVersion_ = anim->ParameterVersion();
+    }
     float k = 1;
-    if (anim->GetInteger("Index") == 1) k = 1 + 0.12f * std::fabs(std::sin(static_cast<float>(Time::Now()) * 7));
+    if (over_) k = 1 + 0.12f * std::fabs(std::sin(static_cast<float>(Time::Now()) * 7));
     s->SetLocalScale({k, k, 1});
   }
+
+ private:
+  uint32_t readSlot_ = 0, readGen_ = 0;  // which animator the index was read from
+  uint64_t readVersion_ = 0;
+  bool over_ = false;
 };
 
 // A crossing barrier: "Out" raises the arm out of the road, "In" lowers it across; it swings

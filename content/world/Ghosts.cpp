@@ -173,8 +173,18 @@ class CoinBlink : public Component {
   LR_COMPONENT(CoinBlink)
  public:
   void Update() override {
-    Animator* a = GetComponent<Animator>();
-    if (a && a->ConsumeTrigger("Blink")) since_ = 0;
+    // The icon's animator is looked up once (again only if it goes), and asked for the trigger
+    // only when its parameters changed: a trigger is only ever set with a parameter change.
+    Animator* a = anim_.Get();
+    if (!a) {
+      a = GetComponent<Animator>();
+      anim_ = a;
+      seen_ = a ? a->ParameterVersion() - 1 : 0;
+    }
+    if (a && a->ParameterVersion() != seen_) {
+      if (a->ConsumeTrigger("Blink")) since_ = 0;
+      seen_ = a->ParameterVersion();
+    }
     if (since_ < 0) return;
     since_ += static_cast<float>(Time::Delta());
     float k = since_ < 0.25f ? 1 + 0.35f * std::sin(since_ / 0.25f * 3.14159f) : 1;
@@ -184,6 +194,8 @@ class CoinBlink : public Component {
 
  private:
   float since_ = -1;
+  Ref<Animator> anim_;
+  uint64_t seen_ = 0;
 };
 
 // The health bar flashes white and the hit sounds whenever health drops.

@@ -310,7 +310,9 @@ int Autopilot::PostedLimit() const {
 
 void Autopilot::ReadMessages() {
   GameManager* gm = GameManager::instance.Get();
-  std::string text = gm && gm->messageTxt ? gm->messageTxt->text : "";
+  static const std::string kNone;
+  // Read in place: the message line is looked at every frame and rarely changes.
+  const std::string& text = gm && gm->messageTxt ? gm->messageTxt->text : kNone;
   if (horning_ && engine::Time::Now() - hornSince_ >= kHornHold) HoldHorn(false);
   // A section whose end went unseen does not hold the train back for the rest of the line.
   if (sectionOpen_ && engine::Time::Now() - sectionSince_ > kSectionPatience) sectionOpen_ = false;

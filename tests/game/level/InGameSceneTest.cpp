@@ -230,6 +230,47 @@ TEST_F(InGameSceneTest, SignsChangeThePostedLimitAsTheTrainPasses) {
   EXPECT_NEAR(TrainCart()->DistanceOnTrack(), 5.3, 2);
 }
 
+// The HUD's two small animations: the posted-limit sign pulses only while the train is over the
+// limit, and the coin icon swells once for every blink it is given, however many follow.
+TEST_F(InGameSceneTest, TheLimitSignPulsesWhileOverAndTheCoinIconSwellsOnEveryBlink) {
+  Load(1);
+  Run(0.5);
+  auto largest = [&](Object* o, double seconds) {
+    float most = 0;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      eng->Step(1.0 / 60);
+      most = std::max(most, o->LocalScale().x);
+    }
+    return most;
+  };
+  Object* sign = At("Canvas/HUD/speedLimitSign");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(largest(sign, 0.5), 1.0f);
+  Throttle()->SetValue(20);  // 140 km/h under a 60 sign
+  EXPECT_GT(largest(sign, 0.5), 1.08f);
+  Throttle()->SetValue(1);
+  eng->Step(1.0 / 60);
+  EXPECT_EQ(sign->LocalScale().x, 1.0f);
+  EXPECT_EQ(largest(sign, 0.5), 1.0f);
+
+  // The top bar waits for the level's opening to end; the icon is shown here at once.
+  At("Canvas/HUD/TopBar")->SetActive(true);
+  Object* icon = At("Canvas/HUD/TopBar/currency_Coin");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->ActiveInHierarchy());
+  Animator* blink = icon->GetComponent<Animator>();
+  ASSERT_NE(blink, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(icon->LocalScale().x, 1.0f);
+    blink->SetTrigger("Blink");
+    EXPECT_GT(largest(icon, 0.2), 1.3f);
+    EXPECT_FALSE(blink->GetTrigger("Blink")) << "the blink is used up";
+    Run(0.3);
+    EXPECT_EQ(icon->LocalScale().x, 1.0f) << "and back at rest";
+  }
+}
+
 TEST_F(InGameSceneTest, HoldingTheBrakeButtonRunsTheThrottleDown) {
   Load(2);
   Run(3.5);
