@@ -258,7 +258,15 @@ void RectTransform::RefreshOnce(uint64_t pass) {
 // transform is the parent of every transform under it.
 bool RectTransform::RefreshRootCanvas(Canvas* canvas) {
   Vec2 screen = Canvas::ScreenSize();
-  float s = canvas->ScaleFactor();
+  // The scale is worked out again only when the screen or the canvas's scaling settings change.
+  RootScale& k = rootScale_;
+  if (!k.valid || !(k.screen == screen) || k.mode != static_cast<int>(canvas->scaleMode) || !(k.reference == canvas->referenceResolution) ||
+      std::memcmp(&k.match, &canvas->matchWidthOrHeight, sizeof k.match) != 0 ||
+      std::memcmp(&k.constant, &canvas->scaleFactor, sizeof k.constant) != 0) {
+    k = {true, screen, static_cast<int>(canvas->scaleMode), canvas->referenceResolution, canvas->matchWidthOrHeight, canvas->scaleFactor,
+         canvas->ScaleFactor()};
+  }
+  float s = k.scale;
   Vec2 size = screen / s;
   Vec3 local = gameObject->LocalPosition();
   Vec3 want{screen.x * 0.5f, screen.y * 0.5f, local.z};

@@ -136,6 +136,15 @@ class RectTransform : public Component {
   bool SameAsLaidOut(Vec2 ps, Vec2 pp) const;
   void NoteLaidOut(Vec2 ps, Vec2 pp);
   bool RefreshRootCanvas(Canvas* canvas);
+  // A root canvas's scale and what it was worked out from.
+  struct RootScale {
+    bool valid = false;
+    Vec2 screen;
+    int mode = 0;
+    Vec2 reference;
+    float match = 0, constant = 0;
+    float scale = 1;
+  } rootScale_;
   Vec2 writtenLocal_;
   Vec2 writtenAnchored_;
   // The canvas on this object, set by the canvas itself: lookups by type are costly and the

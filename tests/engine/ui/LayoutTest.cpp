@@ -49,6 +49,10 @@ TEST_F(LayoutTest, CanvasScaleFollowsTheScreenAgainstTheReference) {
   c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
   c->scaleFactor = 3;
   EXPECT_EQ(c->ScaleFactor(), 3);
+  // The canvas's rectangle follows each setting on the same screen (640x720 from above).
+  EXPECT_NEAR(Rt(canvas)->Size().x, 640.0f / 3, 1e-3);
+  c->scaleFactor = 2;
+  EXPECT_NEAR(Rt(canvas)->Size().x, 320, 1e-3);
 
   // Fitting the reference: the smaller ratio, so the reference box is always wholly on screen.
   c->scaleMode = Canvas::ScaleMode::FitReference;
