@@ -165,6 +165,16 @@ class Object : public Entity {
   // TakeMoved hands the list over (into `out`, replacing what it held) and starts a new one.
   static void TakeMoved(std::vector<Object*>& out);
   bool HasMoved() const { return movedSlot_ >= 0; }
+  // Whether a component that mirrors its transform (Component::MirrorsTransform) is or was on
+  // this object or below it, so a visit of what moved can skip whole subtrees without one. The
+  // mirroring system marks the object and its ancestors up to one already marked; marks are
+  // never cleared, so one may say yes where a component has gone, never no where one is. A new
+  // parent is not marked by SetParent: the mirroring system marks it when it sees the move.
+  bool MirrorsBelow() const { return mirrorsBelow_; }
+  void MarkMirrorsBelow() {
+    mirrorsBelow_ = true;
+    for (Object* o = parent_; o && !o->mirrorsBelow_; o = o->parent_) o->mirrorsBelow_ = true;
+  }
 
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
@@ -220,6 +230,7 @@ class Object : public Entity {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool template_ = false;
+  bool mirrorsBelow_ = false;
 };
 
 template <typename T>

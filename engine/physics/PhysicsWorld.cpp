@@ -757,6 +757,11 @@ void PhysicsWorld::Impl::SyncStructure() {
   uint64_t hierarchy = Object::HierarchyVersion();
   bool reparented = hierarchy != hierarchySeen;
   hierarchySeen = hierarchy;
+  // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
+  // whose chain is marked now.
+  if (reparented)
+    for (Object* o : moved)
+      if (o->MirrorsBelow() && o->Parent()) o->Parent()->MarkMirrorsBelow();
   {
     Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
     ++structurePass;
@@ -811,6 +816,7 @@ void PhysicsWorld::Impl::CheckCollider(Collider* c, std::vector<btCollisionShape
 }
 
 void PhysicsWorld::Impl::VisitMoved(Object* o, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+  if (!o->MirrorsBelow()) return;
   for (const auto& comp : o->Components()) {
     if (!comp->MirrorsTransform()) continue;
     auto* c = static_cast<Collider*>(comp.get());
@@ -1357,6 +1363,7 @@ void PhysicsWorld::Register(Collider* c) {
   b.listIndex = static_cast<int>(impl_->colliders.size());
   impl_->colliders.push_back(c);
   impl_->fresh.push_back(c);
+  if (c->gameObject) c->gameObject->MarkMirrorsBelow();
   if (c->LookedAtEveryStep()) impl_->everyStep.push_back(c);
 }
 
