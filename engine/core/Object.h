@@ -165,6 +165,16 @@ class Object : public Entity {
   // TakeMoved hands the list over (into `out`, replacing what it held) and starts a new one.
   static void TakeMoved(std::vector<Object*>& out);
   bool HasMoved() const { return movedSlot_ >= 0; }
+  // Whether a component that mirrors its transform (Component::MirrorsTransform) is or was on
+  // this object or below it, so a visit of what moved can skip whole subtrees without one. The
+  // mirroring system marks the object and its ancestors up to one already marked; marks are
+  // never cleared, so one may say yes where a component has gone, never no where one is. A new
+  // parent is not marked by SetParent: the mirroring system marks it when it sees the move.
+  bool MirrorsBelow() const { return mirrorsBelow_; }
+  void MarkMirrorsBelow() {
+    mirrorsBelow_ = true;
+    for (Object* o = parent_; o && !o->mirrorsBelow_; o = o->parent_) o->mirrorsBelow_ = true;
+  }
 
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
@@ -176,6 +186,7 @@ class Object : public Entity {
   friend class Component;
   void Attach(std::unique_ptr<Component> c);
   void NoteMoved() {
+    ++localVersion_;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
   void NoteMovedSlow();
@@ -190,13 +201,12 @@ class Object : public Entity {
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
-  // The world transform, kept with the local values and the parent state it was built from.
-  // The local fields are public and written directly, so validity is checked by comparing
-  // them rather than by dirty flags set on write; that is a few compares per ancestor instead
-  // of a matrix product per ancestor on every query.
+  // The world transform, kept with the version of the local values and the parent state it was
+  // built from: a few compares per ancestor instead of a matrix product per ancestor on every
+  // query. (Marking descendants dirty on every write would make a clean query cheaper still, but
+  // a moving train would then mark its whole subtree on every frame.)
   struct WorldCache {
-    Vec3 position, scale;
-    Quat rotation;
+    uint32_t localVersion = 0;
     const Object* parent = nullptr;
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // 0: never built
@@ -212,6 +222,7 @@ class Object : public Entity {
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   int movedSlot_ = -1;  // place in the moved list, or -1
+  uint32_t localVersion_ = 0;  // counts changes of the local transform
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
@@ -220,6 +231,7 @@ class Object : public Entity {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool template_ = false;
+  bool mirrorsBelow_ = false;
 };
 
 template <typename T>

@@ -5,6 +5,8 @@
 #include <deque>
 #include <unordered_set>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletConvert.h"
@@ -80,9 +82,60 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 // each step. Here the objects that can move (bodies, and trigger objects riding on them) are kept
 // in a list of their own, in the order they were added, and only that list is walked. Static
 // objects are bounded when they are added and again when code moves them (SyncMotion).
+// Bullet's island bookkeeping (which bodies touch, so that they are solved and put to sleep
+// together) walks every object in the world twice per step to number the bodies and to hand
+// them their islands, static ones included. Only bodies that are neither static nor kinematic
+// take part in islands; this does the same numbering over the list of objects that can move, and
+// static objects keep the "no island" marks they were given when they joined.
+class MoverIslands : public btSimulationIslandManager {
+ public:
+  explicit MoverIslands(const std::vector<btCollisionObject*>* movers) : movers_(movers) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* o : *movers_) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* o : *movers_) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        // Where the island pass finds the body in the world's array.
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  const std::vector<btCollisionObject*>* movers_;
+};
+
 class MovingOnlyWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Swaps Bullet's island manager for one that numbers only the objects that can move.
+  void KeepIslandsOfMovers() {
+    if (m_ownsIslandManager) {
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+    }
+    void* mem = btAlignedAlloc(sizeof(MoverIslands), 16);
+    m_islandManager = new (mem) MoverIslands(&movers_);
+    m_ownsIslandManager = true;
+  }
 
   void addCollisionObject(btCollisionObject* o, int group, int mask) override {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
@@ -351,6 +404,7 @@ class FilteringDispatcher : public btCollisionDispatcher {
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
   world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  world->KeepIslandsOfMovers();
   world->setGravity(ToBt(gravity));
   // Bodies at rest sleep and cost nothing until something wakes them.
   world->setForceUpdateAllAabbs(false);
@@ -757,6 +811,11 @@ void PhysicsWorld::Impl::SyncStructure() {
   uint64_t hierarchy = Object::HierarchyVersion();
   bool reparented = hierarchy != hierarchySeen;
   hierarchySeen = hierarchy;
+  // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
+  // whose chain is marked now.
+  if (reparented)
+    for (Object* o : moved)
+      if (o->MirrorsBelow() && o->Parent()) o->Parent()->MarkMirrorsBelow();
   {
     Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
     ++structurePass;
@@ -811,6 +870,7 @@ void PhysicsWorld::Impl::CheckCollider(Collider* c, std::vector<btCollisionShape
 }
 
 void PhysicsWorld::Impl::VisitMoved(Object* o, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+  if (!o->MirrorsBelow()) return;
   for (const auto& comp : o->Components()) {
     if (!comp->MirrorsTransform()) continue;
     auto* c = static_cast<Collider*>(comp.get());
@@ -1357,6 +1417,7 @@ void PhysicsWorld::Register(Collider* c) {
   b.listIndex = static_cast<int>(impl_->colliders.size());
   impl_->colliders.push_back(c);
   impl_->fresh.push_back(c);
+  if (c->gameObject) c->gameObject->MarkMirrorsBelow();
   if (c->LookedAtEveryStep()) impl_->everyStep.push_back(c);
 }
 

@@ -130,7 +130,7 @@ TEST_F(StaticPlacementTest, OnlyCollidersOnWhatMovedAreLookedAt) {
 }
 
 // A static collider put under a moving body by a new parent rides on that body from the next
-// step, and is static again when taken off it.
+// step, is static again when taken off it, and follows any new parent's moves.
 TEST_F(StaticPlacementTest, AColliderGivenABodyAsParentRidesOnIt) {
   Object* cart = Ball("cart", {0, 0, 0}, 0.4f, true);
   Object* plate = Box("plate", {0, 0, 20}, {2, 0.2f, 2});
@@ -143,6 +143,18 @@ TEST_F(StaticPlacementTest, AColliderGivenABodyAsParentRidesOnIt) {
   plate->SetParent(nullptr, true);
   Steps(1);
   EXPECT_EQ(plateCollider->AttachedRigidbody(), nullptr);
+
+  // Under a new holder that had never held a collider, it follows the holder's moves.
+  Object* holder = eng.CreateObject("holder");
+  Steps(1);
+  plate->SetParent(holder, true);
+  Steps(1);
+  holder->SetLocalPosition({0, 0, 100});
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 1}, {0, 0, 1}, 500, &hit));
+  EXPECT_EQ(hit.collider, plateCollider);
+  EXPECT_NEAR(hit.distance, 118, 0.05f);
 }
 
 }  // namespace
