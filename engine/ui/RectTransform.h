@@ -113,8 +113,23 @@ class RectTransform : public Component {
   void ParentFrame(Vec2& size, Vec2& pivotOut, uint64_t pass);
   Vec2 LocalFromAnchored(Vec2 anchored, Vec2 parentSize, Vec2 parentPivot) const;
 
+  // What a frame's pass reads of every shown rectangle comes first, so that it spans as few
+  // cache lines as it can; what only a change or a query needs follows.
   Vec2 size_{100, 100};
   bool synced_ = false;
+  bool linkRootCanvas_ = false;
+  Vec2 writtenLocal_;
+  Vec2 writtenAnchored_;
+  uint64_t pass_ = 0;
+  // What the layout looks up about its place (its canvas, whether that is a root, its parent's
+  // rectangle), as of a hierarchy version: nothing of it can change, or die, while the version
+  // stands, so the plain pointers are safe to follow until it moves.
+  void Relink();
+  uint64_t linkVersion_ = 0;
+  Canvas* linkCanvas_ = nullptr;
+  const Object* linkParent_ = nullptr;
+  RectTransform* linkParentRect_ = nullptr;
+  uint64_t changed_ = 0, changedInChain_ = 0;
   // What the last refresh laid this rectangle out from, beyond writtenLocal_ / writtenAnchored_.
   struct LaidOutFrom {
     // Compared bit for bit: a value that compares equal but differs in its bits (0 and -0) only
@@ -132,7 +147,6 @@ class RectTransform : public Component {
   } from_;
   LaidOutFrom::Fields CurrentFields(Vec2 ps, Vec2 pp) const;
   LaidOutFrom::Trs CurrentTrs() const;
-  uint64_t changed_ = 0, changedInChain_ = 0;
   bool SameAsLaidOut(Vec2 ps, Vec2 pp) const;
   void NoteLaidOut(Vec2 ps, Vec2 pp);
   bool RefreshRootCanvas(Canvas* canvas);
@@ -145,8 +159,6 @@ class RectTransform : public Component {
     float match = 0, constant = 0;
     float scale = 1;
   } rootScale_;
-  Vec2 writtenLocal_;
-  Vec2 writtenAnchored_;
   // The canvas on this object, set by the canvas itself: lookups by type are costly and the
   // layout asks on every refresh.
   Ref<Canvas> canvas_;
@@ -156,16 +168,6 @@ class RectTransform : public Component {
   Ref<RectTransform> cachedParentRect_;
   size_t cachedParentComponents_ = 0;
   bool cachedParentHasRect_ = false;
-  uint64_t pass_ = 0;
-  // What the layout looks up about its place (its canvas, whether that is a root, its parent's
-  // rectangle), as of a hierarchy version: nothing of it can change, or die, while the version
-  // stands, so the plain pointers are safe to follow until it moves.
-  void Relink();
-  uint64_t linkVersion_ = 0;
-  Canvas* linkCanvas_ = nullptr;
-  bool linkRootCanvas_ = false;
-  const Object* linkParent_ = nullptr;
-  RectTransform* linkParentRect_ = nullptr;
   size_t registryIndex_ = 0;
   // Place in the list of rectangles the per-frame pass looks at (-1: not in it). A rectangle
   // joins when it wakes or is shown and leaves when its object is hidden or it dies; one not yet
