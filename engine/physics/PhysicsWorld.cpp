@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_set>
 
@@ -88,7 +89,8 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
     // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move. A
     // body's kind only changes while it is out of the world, so this holds while it is in.
-    if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+    // Whatever was remembered about an object leaves with it: it comes back with a fresh box.
+    if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(Mover{o});
   }
   void removeRigidBody(btRigidBody* body) override {
     Forget(body);
@@ -99,16 +101,41 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::removeCollisionObject(o);
   }
 
+  // A kinematic body or trigger object that stands where its box was last worked out keeps that
+  // box: a level gathers dozens of ghosts waiting unseen along the line, each a kinematic body
+  // that never moves, and re-bounding them all was a tenth of a step. A box left alone lets the
+  // broadphase move the object to its tree of objects at rest, as it does with sleeping bodies;
+  // the first move brings it back. Dynamic bodies are bounded as Bullet bounds them.
   void updateAabbs() override {
-    for (btCollisionObject* o : movers_)
-      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    for (Mover& m : movers_) {
+      btCollisionObject* o = m.object;
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      if (o->isStaticOrKinematicObject()) {
+        if (m.boxed && m.boxShape == o->getCollisionShape() && Same(m.boxPlace, o->getWorldTransform())) continue;
+        m.boxed = true;
+        m.boxShape = o->getCollisionShape();
+        m.boxPlace = o->getWorldTransform();
+      }
+      updateSingleAabb(o);
+    }
   }
 
+  // Saving a kinematic body's motion works out its velocity from where it was saved last to
+  // where it is now. For a body that has not moved since a save that itself found it standing,
+  // with no velocity written since and the same step length, the save would write the very
+  // values it holds, so it is skipped.
   void saveKinematicState(btScalar timeStep) override {
-    for (btCollisionObject* o : movers_) {
-      btRigidBody* body = btRigidBody::upcast(o);
-      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-        body->saveKinematicState(timeStep);
+    for (Mover& m : movers_) {
+      btRigidBody* body = btRigidBody::upcast(m.object);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      bool still = Same(body->getWorldTransform(), body->getInterpolationWorldTransform());
+      if (still && m.standing && m.savedStep == timeStep &&
+          Same(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
+          Same(body->getAngularVelocity(), body->getInterpolationAngularVelocity()))
+        continue;
+      body->saveKinematicState(timeStep);
+      m.standing = still;
+      m.savedStep = timeStep;
     }
   }
 
@@ -128,11 +155,29 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  struct Mover {
+    btCollisionObject* object;
+    // Where the object stood and what shape it had when its box was last worked out.
+    btTransform boxPlace = btTransform::getIdentity();
+    const btCollisionShape* boxShape = nullptr;
+    bool boxed = false;
+    // The last save of a kinematic body found it where the save before had left it.
+    bool standing = false;
+    btScalar savedStep = 0;
+  };
+  // Exactly equal, bit for bit: a skipped update must be one that would have changed nothing.
+  static bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+  }
+  static bool Same(const btTransform& a, const btTransform& b) {
+    return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
+           Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
+  }
   void Forget(btCollisionObject* o) {
-    auto it = std::find(movers_.begin(), movers_.end(), o);
+    auto it = std::find_if(movers_.begin(), movers_.end(), [o](const Mover& m) { return m.object == o; });
     if (it != movers_.end()) movers_.erase(it);
   }
-  std::vector<btCollisionObject*> movers_;
+  std::vector<Mover> movers_;
   std::vector<btRigidBody*> fastMovers_;
 };
 

@@ -1,0 +1,102 @@
+// Kinematic bodies and riding triggers that stand still are not re-bounded or re-saved each step;
+// whatever then changes (a move, a turn, a bigger box, a new neighbour, a written velocity) must
+// still be seen on the next step, and a body resting inside a trigger keeps being reported.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+struct RestingBodyTest : PhysicsFixture {
+  // A kinematic crate standing 3 m short of where a trigger would be, long enough that nothing
+  // about it has been worked out afresh for many steps.
+  Object* RestingCrate() {
+    Object* crate = Box("crate", {0, 0, 0}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>()->isKinematic = true;
+    Record(crate, "crate");
+    Steps(30);
+    return crate;
+  }
+};
+
+TEST_F(RestingBodyTest, ATriggerNoticesWhateverEndsTheRest) {
+  // Each case starts from a crate at rest at the origin; `crateSize` is its box, and a volume
+  // waits 3 m along x unless the change makes one.
+  struct Case {
+    const char* what;
+    Vec3 crateSize;
+    bool changeMakesTheVolume;
+    void (*change)(RestingBodyTest&, Object* crate);
+  };
+  const Case cases[] = {
+      {"the crate is moved into the volume", {1, 1, 1}, false,
+       [](RestingBodyTest&, Object* crate) { crate->SetPosition({3, 0, 0}); }},
+      {"the crate is turned so that its long box reaches the volume", {1, 1, 5}, false,
+       [](RestingBodyTest&, Object* crate) { crate->SetRotation(Quat::Euler(0, 90, 0)); }},
+      {"the crate's box grows to reach the volume", {1, 1, 1}, false,
+       [](RestingBodyTest&, Object* crate) { crate->GetComponent<BoxCollider>()->size = {5, 1, 1}; }},
+      {"a volume is made where the crate stands", {1, 1, 1}, true,
+       [](RestingBodyTest& t, Object*) { t.Box("gate", {0, 0, 0}, {2, 2, 2}, true); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    log.clear();
+    if (!k.changeMakesTheVolume) Box("gate", {3, 0, 0}, {2, 2, 2}, true);
+    Object* crate = RestingCrate();
+    crate->GetComponent<BoxCollider>()->size = k.crateSize;
+    Steps(30);
+    ASSERT_TRUE(Of("crate").empty()) << log.front();
+    k.change(*this, crate);
+    Steps(1);
+    std::vector<std::string> seen = Of("crate");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].substr(0, 16), "crate enter gate");
+    // At rest inside the volume, it stays inside: reported on every step.
+    log.clear();
+    Steps(40);
+    EXPECT_EQ(Of("crate").size(), 40u);
+    for (const std::string& l : Of("crate")) EXPECT_EQ(l.substr(0, 15), "crate stay gate");
+    eng.Destroy(crate);
+    eng.Destroy(eng.Find("gate"));
+    Steps(1);
+  }
+}
+
+TEST_F(RestingBodyTest, ABallThrownAtARestingCrateHitsItAndBouncesOff) {
+  Object* crate = RestingCrate();
+  Object* ball = Ball("ball", {-4, 0, 0}, 0.4f, false);
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  Steps(1);
+  rb->SetVelocity({6, 0, 0});
+  Steps(60);
+  std::vector<std::string> seen = Of("crate");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].substr(0, 14), "crate hit ball");
+  EXPECT_LT(rb->Velocity().x, 0.1f) << "the crate stops the ball";
+  EXPECT_LT(ball->Position().x, -0.8f);
+  EXPECT_FLOAT_EQ(crate->Position().x, 0.0f);
+}
+
+TEST_F(RestingBodyTest, AStandingKinematicBodyReportsTheVelocityOfItsMovesOnly) {
+  Object* crate = RestingCrate();
+  auto* rb = crate->GetComponent<Rigidbody>();
+  EXPECT_NEAR(rb->Velocity().x, 0, 1e-4f);
+  for (int i = 1; i <= 10; ++i) {
+    crate->SetPosition({0.1f * static_cast<float>(i), 0, 0});  // 5 m/s
+    Steps(1);
+  }
+  EXPECT_NEAR(rb->Velocity().x, 5, 1e-3f);
+  Steps(1);
+  EXPECT_NEAR(rb->Velocity().x, 0, 1e-4f) << "stopped";
+  Steps(20);
+  // A velocity written into a kinematic body says nothing about its moves: the next step
+  // works it out again from where the body went, at rest or not.
+  rb->SetVelocity({3, 0, 0});
+  rb->SetAngularVelocity({0, 2, 0});
+  Steps(1);
+  EXPECT_NEAR(rb->Velocity().x, 0, 1e-4f);
+  EXPECT_NEAR(rb->AngularVelocity().y, 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
