@@ -48,9 +48,15 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
 }
 
 bool Near(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+// The same turn, give or take rounding (q and -q are one turn). Compared by their dot product,
+// a float rotation can fail to match itself: for some rotations read back through a turned
+// parent it comes out at 1 - 1.2e-7, so a body whose rotation had not changed read as turned by
+// code on every step and was never let sleep. Compared part by part, 1e-6 is well above
+// rounding and well below a turn anyone could see (about 0.0001 degrees).
 bool Near(Quat a, Quat b) {
-  float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return d > 1.0f - 1e-7f;
+  float same = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
+  float flipped = std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z), std::fabs(a.w + b.w)});
+  return std::min(same, flipped) < 1e-6f;
 }
 
 // Bullet's damping is the fraction of velocity lost per second, applied as (1 - d)^dt; the
@@ -124,15 +130,25 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
   // where it is now. For a body that has not moved since a save that itself found it standing,
   // with no velocity written since and the same step length, the save would write the very
   // values it holds, so it is skipped.
+  // Such a standing body is also let sleep: Bullet keeps awake every dynamic body touching an
+  // awake kinematic one, so the pieces of a crashed train lying against its stopped hull kept the
+  // solver busy for as long as the level stayed up. Asleep, it still meets static colliders,
+  // triggers and awake bodies as before; only pairs where both sides sleep are left as they were.
+  // The first move wakes it, before anything of that step is worked out.
   void saveKinematicState(btScalar timeStep) override {
     for (Mover& m : movers_) {
       btRigidBody* body = btRigidBody::upcast(m.object);
-      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      if (!body || !body->isKinematicObject()) continue;
+      int state = body->getActivationState();
+      if (state == DISABLE_SIMULATION) continue;
       bool still = Same(body->getWorldTransform(), body->getInterpolationWorldTransform());
       if (still && m.standing && m.savedStep == timeStep &&
           Same(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
-          Same(body->getAngularVelocity(), body->getInterpolationAngularVelocity()))
+          Same(body->getAngularVelocity(), body->getInterpolationAngularVelocity())) {
+        if (state != ISLAND_SLEEPING) body->forceActivationState(ISLAND_SLEEPING);
         continue;
+      }
+      if (state != DISABLE_DEACTIVATION) body->forceActivationState(DISABLE_DEACTIVATION);
       body->saveKinematicState(timeStep);
       m.standing = still;
       m.savedStep = timeStep;

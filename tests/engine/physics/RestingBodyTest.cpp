@@ -100,3 +100,77 @@ TEST_F(RestingBodyTest, AStandingKinematicBodyReportsTheVelocityOfItsMovesOnly) 
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A block dropped onto a kinematic body standing still comes to rest and sleeps (Bullet keeps
+// awake whatever touches an awake kinematic body), and the body moving again wakes it.
+TEST_F(RestingBodyTest, ABlockRestingOnAStandingPlatformSleepsAndWakesWhenThePlatformMoves) {
+  struct Case {
+    const char* what;
+    bool kinematicPlatform;
+    bool turnedParent;
+  };
+  for (Case k : {Case{"on a static box", false, false}, Case{"on a kinematic body", true, false},
+                 Case{"on a kinematic body, the block under a turned parent", true, true}}) {
+    SCOPED_TRACE(k.what);
+    Object* platform = Box("platform", {0, 0, 0}, {6, 1, 6});
+    Rigidbody* carrier = nullptr;
+    if (k.kinematicPlatform) {
+      carrier = platform->AddComponent<Rigidbody>();
+      carrier->isKinematic = true;
+    }
+    Object* holder = eng.CreateObject("holder");
+    if (k.turnedParent) {
+      holder->SetPosition({0.37f, 0.21f, -0.43f});
+      holder->SetRotation(Quat::Euler(13, 37, 71));
+    }
+    Object* block = Box("block", {}, {1, 1, 1});
+    block->SetParent(holder, false);
+    block->SetPosition({0.3f, 1.2f, -0.2f});
+    block->SetRotation(Quat::Euler(0, 20, 0));
+    auto* rb = block->AddComponent<Rigidbody>();
+    Steps(250);  // 5 s: it lands, settles and, still for 2 s, sleeps
+    EXPECT_NEAR(block->Position().y, 1.0f, 0.05f);
+    EXPECT_TRUE(rb->IsSleeping());
+    if (carrier) {
+      EXPECT_FALSE(carrier->IsSleeping()) << "a kinematic body follows its object: never asleep";
+      // The platform rises by 1 m over half a second and carries the block up with it.
+      for (int i = 1; i <= 25; ++i) {
+        platform->SetPosition({0, 0.04f * static_cast<float>(i), 0});
+        Steps(1);
+      }
+      EXPECT_FALSE(rb->IsSleeping());
+      EXPECT_GT(block->Position().y, 1.8f);
+    }
+    eng.Destroy(platform);
+    eng.Destroy(holder);
+    Steps(1);
+  }
+}
+
+// A ball at rest sleeps whatever way up it came to rest, also when its object hangs under a
+// turned parent and its rotation is read back through it after each step. Those turns were read
+// as moves by code on some orientations (these among them), so the ball was woken on every step.
+TEST_F(RestingBodyTest, ABallAtRestUnderATurnedParentSleepsWhateverWayUpItLies) {
+  Object* platform = Box("platform", {0, 0, 0}, {6, 1, 6});
+  for (float a : {14.0f, 35.0f, 70.0f, 77.0f}) {
+    SCOPED_TRACE(a);
+    Object* holder = eng.CreateObject("holder");
+    holder->SetRotation(Quat::Euler(0, 33, 0));
+    Object* ball = eng.CreateObject("ball", holder);
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->SetPosition({0, 1.0f, 0});
+    ball->SetRotation(Quat::Euler(a + 3, 2 * a + 5, 3 * a + 11));
+    auto* rb = ball->AddComponent<Rigidbody>();
+    Steps(250);
+    EXPECT_NEAR(ball->Position().y, 1.0f, 0.01f);
+    EXPECT_TRUE(rb->IsSleeping());
+    eng.Destroy(holder);
+    Steps(1);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
