@@ -42,7 +42,7 @@ TEST_F(BodyTest, KinematicBodyRunningIntoAStaticColliderReportsItButIsNotStopped
   Record(wall, "wall");
   Record(cart, "cart");
   for (int i = 1; i <= 50; ++i) {
-    cart->localPosition.z = 0.2f * static_cast<float>(i);
+    { Vec3 p = cart->LocalPosition(); p.z = 0.2f * static_cast<float>(i); cart->SetLocalPosition(p); }
     eng.Step(0.02);
   }
   EXPECT_EQ(Of("wall").size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(BodyTest, ReleasedKinematicBodyKeepsItsVelocity) {
   Object* ball = Ball("ball", {0, 3, 0}, 0.25f, true);
   auto* rb = ball->GetComponent<Rigidbody>();
   for (int i = 1; i <= 10; ++i) {
-    ball->localPosition.x = 0.1f * static_cast<float>(i);  // 5 m/s along x
+    { Vec3 p = ball->LocalPosition(); p.x = 0.1f * static_cast<float>(i); ball->SetLocalPosition(p); }  // 5 m/s along x
     eng.Step(0.02);
   }
   EXPECT_NEAR(rb->Velocity().x, 5.0f, 0.01f);
@@ -152,7 +152,7 @@ TEST_F(BodyTest, ConfigurableJointLetsOnlyTheFreeAxisMove) {
 TEST_F(BodyTest, CharacterJointSwingsWithinItsLimit) {
   // A rod of 1 m hanging off the world at the origin by one end, starting level.
   Object* arm = eng.CreateObject("arm");
-  arm->localPosition = {0.5f, 5, 0};
+  arm->SetLocalPosition({0.5f, 5, 0});
   arm->AddComponent<BoxCollider>()->size = {1, 0.1f, 0.1f};
   arm->AddComponent<Rigidbody>();
   auto* j = arm->AddComponent<CharacterJoint>();
@@ -170,7 +170,7 @@ TEST_F(BodyTest, CharacterJointSwingsWithinItsLimit) {
 }
 
 TEST_F(BodyTest, MovingAStaticColliderMovesItForQueries) {
-  ground->localPosition = {0, -20, 0};
+  ground->SetLocalPosition({0, -20, 0});
   Steps(1);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 100, &hit));
@@ -179,7 +179,7 @@ TEST_F(BodyTest, MovingAStaticColliderMovesItForQueries) {
 
 TEST_F(BodyTest, BoundsFollowShapeAndScale) {
   Object* crate = Box("crate", {2, 3, 4}, {1, 2, 3});
-  crate->localScale = {2, 1, 1};
+  crate->SetLocalScale({2, 1, 1});
   auto* c = crate->GetComponent<BoxCollider>();
   c->center = {0.5f, 0, 0};
   Steps(1);

@@ -154,7 +154,7 @@ TEST_F(RestingBodyTest, ABlockRestingOnAStandingPlatformSleepsAndWakesWhenThePla
 // turned parent and its rotation is read back through it after each step. Those turns were read
 // as moves by code on some orientations (these among them), so the ball was woken on every step.
 TEST_F(RestingBodyTest, ABallAtRestUnderATurnedParentSleepsWhateverWayUpItLies) {
-  Object* platform = Box("platform", {0, 0, 0}, {6, 1, 6});
+  Box("platform", {0, 0, 0}, {6, 1, 6});
   for (float a : {14.0f, 35.0f, 70.0f, 77.0f}) {
     SCOPED_TRACE(a);
     Object* holder = eng.CreateObject("holder");
