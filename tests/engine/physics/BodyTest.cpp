@@ -1,6 +1,7 @@
 // Rigid bodies, collisions and joints: gravity and write-back, collision enter on both sides,
 // ignored pairs, kinematic release keeping its velocity, bodies added and removed at run time.
 #include <cmath>
+#include <string>
 
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -33,6 +34,31 @@ TEST_F(BodyTest, FallingBallHitsGroundOnceOnBothSidesAndComesToRest) {
   EXPECT_GT(c.normal.y, 0.9f);             // pushes the ball up
   EXPECT_GT(c.relativeVelocity.y, 3.0f);   // it fell about 1 m
   EXPECT_NEAR(c.point.y, 0.5f, 0.05f);
+}
+
+// Bodies at rest fall asleep together, among many static colliders that are not part of any
+// island, and a body landing on a sleeping stack wakes the whole stack.
+TEST_F(BodyTest, RestingStackSleepsAndWakesTogether) {
+  for (int i = 0; i < 50; ++i) Box("post" + std::to_string(i), {20.0f + 2.0f * static_cast<float>(i), 0, 20}, {1, 1, 1});
+  auto crate = [&](const std::string& name, Vec3 at) {
+    Object* o = Box(name, at, {1, 1, 1});
+    return o->AddComponent<Rigidbody>();
+  };
+  Rigidbody* low = crate("low", {0, 1, 0});
+  Rigidbody* high = crate("high", {0, 2, 0});
+  Steps(250);
+  EXPECT_TRUE(low->IsSleeping());
+  EXPECT_TRUE(high->IsSleeping());
+  EXPECT_NEAR(high->gameObject->Position().y, 2, 0.05f);
+
+  Rigidbody* dropped = crate("dropped", {0, 6, 0});
+  Steps(40);
+  EXPECT_FALSE(dropped->IsSleeping());
+  EXPECT_FALSE(high->IsSleeping()) << "hit from above";
+  EXPECT_FALSE(low->IsSleeping()) << "woken with the stack it rests in";
+  Steps(300);
+  EXPECT_TRUE(low->IsSleeping() && high->IsSleeping() && dropped->IsSleeping()) << "at rest again";
+  EXPECT_NEAR(dropped->gameObject->Position().y, 3, 0.1f);
 }
 
 TEST_F(BodyTest, KinematicBodyRunningIntoAStaticColliderReportsItButIsNotStopped) {
