@@ -468,7 +468,33 @@ class FilteringDispatcher : public btCollisionDispatcher {
   PhysicsWorld::Impl* world_;
 };
 
+// Pairs the broadphase need not keep at all, on top of the groups' masks: a body with no solid
+// collider (a ghost's body, whose only collider is its trigger sphere) has nothing that could
+// touch anything, and a body never meets its own riding triggers (the near callback drops those
+// pairs too). Kept, such pairs were visited on every step: a ghost waiting on the ground paired
+// with the ground for as long as the level lasted. A body's shape and a trigger's body only
+// change while the object is out of the world and put back, so its pairs are asked again then.
+class UselessPairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !Hollow(a) && !Hollow(b) && !PhysicsWorld::Impl::SameBody(btBroadphasePair(*p0, *p1));
+  }
+
+ private:
+  static bool Hollow(const btCollisionObject* o) {
+    if (o->getUserIndex() != kUserBody) return false;
+    const btCollisionShape* s = o->getCollisionShape();
+    return s->isCompound() && static_cast<const btCompoundShape*>(s)->getNumChildShapes() == 0;
+  }
+};
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
+  static UselessPairFilter pairFilter;  // keeps no state: one serves every world
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
   world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->KeepIslandsOfMovers();

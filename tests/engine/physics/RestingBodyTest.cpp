@@ -1,6 +1,8 @@
 // Kinematic bodies and riding triggers that stand still are not re-bounded or re-saved each step;
 // whatever then changes (a move, a turn, a bigger box, a new neighbour, a written velocity) must
 // still be seen on the next step, and a body resting inside a trigger keeps being reported.
+// Bodies at rest sleep, also against a standing kinematic body; bodies without a solid collider
+// pair with nothing until they are given one.
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -168,6 +170,43 @@ TEST_F(RestingBodyTest, ABallAtRestUnderATurnedParentSleepsWhateverWayUpItLies) 
     EXPECT_NEAR(ball->Position().y, 1.0f, 0.01f);
     EXPECT_TRUE(rb->IsSleeping());
     eng.Destroy(holder);
+    Steps(1);
+  }
+}
+
+// A body whose only collider is a trigger (a ghost's) has nothing solid to meet the ground with;
+// switching its trigger on, or giving it a solid box, is noticed at once.
+TEST_F(RestingBodyTest, ABodyWithoutASolidColliderMeetsTheGroundOnceItIsGivenOne) {
+  Object* ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  Record(ground, "ground");
+  for (bool kinematic : {true, false}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    log.clear();
+    Object* ghost = eng.CreateObject("ghost");
+    ghost->SetPosition({0, 0.2f, 0});
+    auto* rb = ghost->AddComponent<Rigidbody>();
+    rb->isKinematic = kinematic;
+    rb->useGravity = false;
+    auto* sphere = ghost->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 1;
+    sphere->SetEnabled(false);
+    Steps(20);
+    EXPECT_TRUE(Of("ground").empty());
+
+    sphere->SetEnabled(true);
+    Steps(1);
+    ASSERT_EQ(Of("ground").size(), 1u);
+    EXPECT_EQ(Of("ground")[0].substr(0, 18), "ground enter ghost");
+
+    log.clear();
+    ghost->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    Steps(1);
+    std::vector<std::string> seen;
+    for (const std::string& l : Of("ground"))
+      if (l.find(" stay ") == std::string::npos) seen.push_back(l.substr(0, 16));
+    EXPECT_EQ(seen, std::vector<std::string>{"ground hit ghost"});
+    eng.Destroy(ghost);
     Steps(1);
   }
 }
