@@ -40,6 +40,13 @@ constexpr int kSolidGroups = kDynamic | kStatic | kKinematic;
 constexpr int kUserCollider = 1;
 constexpr int kUserBody = 2;
 
+// A body with no solid collider: an empty compound, which nothing can touch and no ray can hit.
+bool Hollow(const btCollisionObject* o) {
+  if (o->getUserIndex() != kUserBody) return false;
+  const btCollisionShape* s = o->getCollisionShape();
+  return s->isCompound() && static_cast<const btCompoundShape*>(s)->getNumChildShapes() == 0;
+}
+
 // Rays of "infinite" length stop here; nothing in a level is this far away.
 constexpr float kLongestRay = 100000.0f;
 
@@ -167,11 +174,13 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
   // box: a level gathers dozens of ghosts waiting unseen along the line, each a kinematic body
   // that never moves, and re-bounding them all was a tenth of a step. A box left alone lets the
   // broadphase move the object to its tree of objects at rest, as it does with sleeping bodies;
-  // the first move brings it back. Dynamic bodies are bounded as Bullet bounds them.
+  // the first move brings it back. Dynamic bodies are bounded as Bullet bounds them, but for
+  // hollow ones (a walking ghost's body, its sphere being a trigger of its own): they pair with
+  // nothing (UselessPairFilter), so their box is never asked.
   void updateAabbs() override {
     for (Mover& m : records_) {
       btCollisionObject* o = m.object;
-      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      if ((!m_forceUpdateAllAabbs && !o->isActive()) || Hollow(o)) continue;
       if (o->isStaticOrKinematicObject()) {
         if (m.boxed && m.boxShape == o->getCollisionShape() && Same(m.boxPlace, o->getWorldTransform())) continue;
         m.boxed = true;
@@ -482,13 +491,6 @@ class UselessPairFilter : public btOverlapFilterCallback {
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return !Hollow(a) && !Hollow(b) && !PhysicsWorld::Impl::SameBody(btBroadphasePair(*p0, *p1));
-  }
-
- private:
-  static bool Hollow(const btCollisionObject* o) {
-    if (o->getUserIndex() != kUserBody) return false;
-    const btCollisionShape* s = o->getCollisionShape();
-    return s->isCompound() && static_cast<const btCompoundShape*>(s)->getNumChildShapes() == 0;
   }
 };
 
