@@ -162,6 +162,63 @@ void BM_StaticLine(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticLine)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
+// Ghosts as a level gathers them: n kinematic bodies standing where they were put along the line
+// (each with a trigger sphere that is switched off until it wakes), a few of them awake and
+// walking as dynamic bodies with their spheres on, and a train of a hull and four wheel boxes
+// running past. The standing ones should cost next to nothing, so the step should cost about
+// the same with 10 of them as with 400.
+void BM_WaitingGhosts(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine eng;
+  auto* world = eng.AddSystem(std::make_unique<PhysicsWorld>());
+  Object* floor = eng.CreateObject("floor");
+  floor->SetLocalPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->size = {6000, 1, 6000};
+  auto ghost = [&](Vec3 at, bool awake) {
+    Object* g = eng.CreateObject("zombie");
+    g->SetLocalPosition(at);
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->freezeRotation = true;
+    rb->isKinematic = !awake;
+    auto* sphere = g->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->center = {0, 1.6f, 0};
+    sphere->radius = 1.2f;
+    sphere->SetEnabled(awake);
+    return rb;
+  };
+  Random rng(11);
+  for (int i = 0; i < n; ++i) ghost({rng.Range(-30.f, 30.f), 0, rng.Range(0.f, 3000.f)}, false);
+  std::vector<Rigidbody*> walkers;
+  for (int i = 0; i < 6; ++i) walkers.push_back(ghost({rng.Range(-20.f, 20.f), 0, rng.Range(0.f, 200.f)}, true));
+  Object* train = eng.CreateObject("Train");
+  train->SetLocalPosition({0, 0, 0});
+  auto* body = train->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* hull = train->AddComponent<BoxCollider>();
+  hull->center = {0, 1.6f, 0.2f};
+  hull->size = {2.6f, 3.2f, 9.0f};
+  for (float x : {-0.9f, 0.9f})
+    for (float z : {2.3f, -3.0f}) {
+      Object* wheel = eng.CreateObject("wheel", train);
+      auto* b = wheel->AddComponent<BoxCollider>();
+      b->center = {x, 0.5f, z};
+      b->size = {0.4f, 1.0f, 1.4f};
+    }
+  for (int i = 0; i < 4; ++i) world->FixedStep(0.02);
+  float z = 0;
+  for (auto _ : state) {
+    z = z + 0.5f > 3000 ? 0 : z + 0.5f;  // 25 m/s along the line, round again
+    train->SetLocalPosition({0, 0, z});
+    for (Rigidbody* w : walkers) w->SetVelocity({0.3f, 0, 1.1f});
+    world->FixedStep(0.02);
+  }
+  state.counters["standing"] = n;
+}
+BENCHMARK(BM_WaitingGhosts)->Arg(10)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_set>
 
@@ -39,6 +40,13 @@ constexpr int kSolidGroups = kDynamic | kStatic | kKinematic;
 constexpr int kUserCollider = 1;
 constexpr int kUserBody = 2;
 
+// A body with no solid collider: an empty compound, which nothing can touch and no ray can hit.
+bool Hollow(const btCollisionObject* o) {
+  if (o->getUserIndex() != kUserBody) return false;
+  const btCollisionShape* s = o->getCollisionShape();
+  return s->isCompound() && static_cast<const btCompoundShape*>(s)->getNumChildShapes() == 0;
+}
+
 // Rays of "infinite" length stop here; nothing in a level is this far away.
 constexpr float kLongestRay = 100000.0f;
 
@@ -49,9 +57,15 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
 }
 
 bool Near(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+// The same turn, give or take rounding (q and -q are one turn). Compared by their dot product,
+// a float rotation can fail to match itself: for some rotations read back through a turned
+// parent it comes out at 1 - 1.2e-7, so a body whose rotation had not changed read as turned by
+// code on every step and was never let sleep. Compared part by part, 1e-6 is well above
+// rounding and well below a turn anyone could see (about 0.0001 degrees).
 bool Near(Quat a, Quat b) {
-  float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return d > 1.0f - 1e-7f;
+  float same = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
+  float flipped = std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z), std::fabs(a.w + b.w)});
+  return std::min(same, flipped) < 1e-6f;
 }
 
 // Bullet's damping is the fraction of velocity lost per second, applied as (1 - d)^dt; the
@@ -141,7 +155,11 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
     // Kinematic bodies carry the static flag too (Bullet sets it for mass 0); they move. A
     // body's kind only changes while it is out of the world, so this holds while it is in.
-    if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+    // Whatever was remembered about an object leaves with it: it comes back with a fresh box.
+    if (!o->isStaticObject() || o->isKinematicObject()) {
+      movers_.push_back(o);
+      records_.push_back(Mover{o});
+    }
   }
   void removeRigidBody(btRigidBody* body) override {
     Forget(body);
@@ -152,16 +170,53 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::removeCollisionObject(o);
   }
 
+  // A kinematic body or trigger object that stands where its box was last worked out keeps that
+  // box: a level gathers dozens of ghosts waiting unseen along the line, each a kinematic body
+  // that never moves, and re-bounding them all was a tenth of a step. A box left alone lets the
+  // broadphase move the object to its tree of objects at rest, as it does with sleeping bodies;
+  // the first move brings it back. Dynamic bodies are bounded as Bullet bounds them, but for
+  // hollow ones (a walking ghost's body, its sphere being a trigger of its own): they pair with
+  // nothing (UselessPairFilter), so their box is never asked.
   void updateAabbs() override {
-    for (btCollisionObject* o : movers_)
-      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    for (Mover& m : records_) {
+      btCollisionObject* o = m.object;
+      if ((!m_forceUpdateAllAabbs && !o->isActive()) || Hollow(o)) continue;
+      if (o->isStaticOrKinematicObject()) {
+        if (m.boxed && m.boxShape == o->getCollisionShape() && Same(m.boxPlace, o->getWorldTransform())) continue;
+        m.boxed = true;
+        m.boxShape = o->getCollisionShape();
+        m.boxPlace = o->getWorldTransform();
+      }
+      updateSingleAabb(o);
+    }
   }
 
+  // Saving a kinematic body's motion works out its velocity from where it was saved last to
+  // where it is now. For a body that has not moved since a save that itself found it standing,
+  // with no velocity written since and the same step length, the save would write the very
+  // values it holds, so it is skipped.
+  // Such a standing body is also let sleep: Bullet keeps awake every dynamic body touching an
+  // awake kinematic one, so the pieces of a crashed train lying against its stopped hull kept the
+  // solver busy for as long as the level stayed up. Asleep, it still meets static colliders,
+  // triggers and awake bodies as before; only pairs where both sides sleep are left as they were.
+  // The first move wakes it, before anything of that step is worked out.
   void saveKinematicState(btScalar timeStep) override {
-    for (btCollisionObject* o : movers_) {
-      btRigidBody* body = btRigidBody::upcast(o);
-      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-        body->saveKinematicState(timeStep);
+    for (Mover& m : records_) {
+      btRigidBody* body = btRigidBody::upcast(m.object);
+      if (!body || !body->isKinematicObject()) continue;
+      int state = body->getActivationState();
+      if (state == DISABLE_SIMULATION) continue;
+      bool still = Same(body->getWorldTransform(), body->getInterpolationWorldTransform());
+      if (still && m.standing && m.savedStep == timeStep &&
+          Same(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
+          Same(body->getAngularVelocity(), body->getInterpolationAngularVelocity())) {
+        if (state != ISLAND_SLEEPING) body->forceActivationState(ISLAND_SLEEPING);
+        continue;
+      }
+      if (state != DISABLE_DEACTIVATION) body->forceActivationState(DISABLE_DEACTIVATION);
+      body->saveKinematicState(timeStep);
+      m.standing = still;
+      m.savedStep = timeStep;
     }
   }
 
@@ -181,11 +236,32 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  struct Mover {
+    btCollisionObject* object;
+    // Where the object stood and what shape it had when its box was last worked out.
+    btTransform boxPlace = btTransform::getIdentity();
+    const btCollisionShape* boxShape = nullptr;
+    bool boxed = false;
+    // The last save of a kinematic body found it where the save before had left it.
+    bool standing = false;
+    btScalar savedStep = 0;
+  };
+  // Exactly equal, bit for bit: a skipped update must be one that would have changed nothing.
+  static bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+  }
+  static bool Same(const btTransform& a, const btTransform& b) {
+    return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
+           Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
+  }
   void Forget(btCollisionObject* o) {
     auto it = std::find(movers_.begin(), movers_.end(), o);
-    if (it != movers_.end()) movers_.erase(it);
+    if (it == movers_.end()) return;
+    records_.erase(records_.begin() + (it - movers_.begin()));
+    movers_.erase(it);
   }
   std::vector<btCollisionObject*> movers_;
+  std::vector<Mover> records_;  // what is known of each mover, in the same order
   std::vector<btRigidBody*> fastMovers_;
 };
 
@@ -401,7 +477,26 @@ class FilteringDispatcher : public btCollisionDispatcher {
   PhysicsWorld::Impl* world_;
 };
 
+// Pairs the broadphase need not keep at all, on top of the groups' masks: a body with no solid
+// collider (a ghost's body, whose only collider is its trigger sphere) has nothing that could
+// touch anything, and a body never meets its own riding triggers (the near callback drops those
+// pairs too). Kept, such pairs were visited on every step: a ghost waiting on the ground paired
+// with the ground for as long as the level lasted. A body's shape and a trigger's body only
+// change while the object is out of the world and put back, so its pairs are asked again then.
+class UselessPairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !Hollow(a) && !Hollow(b) && !PhysicsWorld::Impl::SameBody(btBroadphasePair(*p0, *p1));
+  }
+};
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
+  static UselessPairFilter pairFilter;  // keeps no state: one serves every world
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
   world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->KeepIslandsOfMovers();

@@ -120,7 +120,9 @@ Vec3 Rigidbody::WorldCenterOfMass() const {
 
 bool Rigidbody::IsSleeping() const {
   btRigidBody* b = Built();
-  return b && b->getActivationState() == ISLAND_SLEEPING;
+  // A kinematic body that stands still is let sleep inside the physics world so that what rests
+  // against it may sleep too; it still follows its object at once, so it never reads as asleep.
+  return b && !b->isKinematicObject() && b->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp() {
