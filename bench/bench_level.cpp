@@ -254,7 +254,19 @@ void BM_InGameFrame(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     l.OpenThrottle();
     for (int i = 0; i < 180; ++i) l.eng->Step(kFrame);
-    for (auto _ : state) l.eng->Step(kFrame);
+    auto* physics = engine::PhysicsWorld::Find(false);
+    uint64_t full0 = physics ? physics->FullChecks() : 0;
+    double lookedAt = 0;
+    for (auto _ : state) {
+      l.eng->Step(kFrame);
+      if (physics) lookedAt += static_cast<double>(physics->CollidersLookedAtLastStep());
+    }
+    if (physics) {
+      // Colliders the physics sync looked at per frame, and the steps that looked at all of them.
+      state.counters["colliders_looked_at"] = lookedAt / static_cast<double>(state.iterations());
+      state.counters["full_checks"] = static_cast<double>(physics->FullChecks() - full0);
+      state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
+    }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate);
     content::LevelLoadResult line = content::LoadLevelFile(content::LevelFilePath(2));

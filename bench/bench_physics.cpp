@@ -23,7 +23,7 @@ using namespace engine;
 
 void AddWall(Engine& eng, Vec3 pos, Vec3 size) {
   Object* o = eng.CreateObject("wall");
-  o->localPosition = pos;
+  o->SetLocalPosition(pos);
   auto* b = o->AddComponent<BoxCollider>();
   b->size = size;
   b->bounciness = 1;
@@ -48,7 +48,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     Object* o = eng.CreateObject("body");
     float r = half - 1.5f;
-    o->localPosition = {rng.Range(-r, r), rng.Range(-r, r), rng.Range(-r, r)};
+    o->SetLocalPosition({rng.Range(-r, r), rng.Range(-r, r), rng.Range(-r, r)});
     if (i % 2) {
       o->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
     } else {
@@ -89,13 +89,13 @@ void BM_TriggerDispatch(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     Vec3 p{static_cast<float>(i % side) * 4.0f, 0, static_cast<float>(i / side) * 4.0f};
     Object* t = eng.CreateObject("volume");
-    t->localPosition = p;
+    t->SetLocalPosition(p);
     auto* box = t->AddComponent<BoxCollider>();
     box->size = {2, 2, 2};
     box->isTrigger = true;
     t->AddComponent<StayCounter>()->count = &stays;
     Object* c = eng.CreateObject("cart");
-    c->localPosition = p;
+    c->SetLocalPosition(p);
     c->AddComponent<BoxCollider>()->size = {1, 1, 1};
     c->AddComponent<Rigidbody>()->isKinematic = true;
     c->AddComponent<StayCounter>()->count = &stays;
@@ -125,14 +125,14 @@ void BM_StaticLine(benchmark::State& state) {
   Object* line = eng.CreateObject("line");
   for (int i = 0; i < n; ++i) {
     Object* piece = eng.CreateObject("piece", line);
-    piece->localPosition = {0, 0, i * 20.0f};
-    piece->localRotation = Quat::Euler(0, (i % 7) * 2.0f, 0);
+    piece->SetLocalPosition({0, 0, i * 20.0f});
+    piece->SetLocalRotation(Quat::Euler(0, (i % 7) * 2.0f, 0));
     Object* marker = eng.CreateObject("marker", piece);
-    marker->localPosition = {3, 0, 5};
+    marker->SetLocalPosition({3, 0, 5});
     Object* solid = eng.CreateObject("solid", marker);
     solid->AddComponent<BoxCollider>()->size = {0.3f, 2.5f, 0.3f};
     Object* zone = eng.CreateObject("zone", marker);
-    zone->localPosition = {-3, 0, 0};
+    zone->SetLocalPosition({-3, 0, 0});
     Object* volume = eng.CreateObject("volume", zone);
     auto* t = volume->AddComponent<BoxCollider>();
     t->size = {4, 4, 8};
@@ -141,7 +141,7 @@ void BM_StaticLine(benchmark::State& state) {
   std::vector<Object*> carts;
   for (int c = 0; c < 6; ++c) {
     Object* cart = eng.CreateObject("cart");
-    cart->localPosition = {0, 1, c * 12.0f};
+    cart->SetLocalPosition({0, 1, c * 12.0f});
     cart->AddComponent<BoxCollider>()->size = {2.4f, 2.4f, 9};
     cart->AddComponent<Rigidbody>()->isKinematic = true;
     carts.push_back(cart);
@@ -151,9 +151,9 @@ void BM_StaticLine(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) world->FixedStep(0.02);
   for (auto _ : state) {
     for (Object* cart : carts) {
-      Vec3 p = cart->localPosition;
+      Vec3 p = cart->LocalPosition();
       p.z = p.z + 0.5f > n * 20.0f ? 0 : p.z + 0.5f;  // 25 m/s along the line, round again
-      cart->localPosition = p;
+      cart->SetLocalPosition(p);
     }
     world->FixedStep(0.02);
   }

@@ -22,7 +22,7 @@ using track::TrackPiece;
 std::vector<TrackPiece*> BuildLoop(Engine& eng, float x) {
   auto piece = [&](TrackPiece* after, auto&& shape) {
     auto* p = eng.CreateObject("piece")->AddComponent<TrackPiece>();
-    p->gameObject->localPosition = {x, 0, 0};
+    p->gameObject->SetLocalPosition({x, 0, 0});
     shape(*p);
     p->acceleration = {20, 5};
     p->brakes = {20, 5};

@@ -73,7 +73,7 @@ DailyRewardPanelParts BuildDailyRewardPanel(Scene& s, Object* canvas) {
   Object* panel = s.CreateObject("panel", root);
   Stretch(panel);
   panel->AddComponent<Image>()->color = {0.02f, 0.03f, 0.05f, 0.62f};
-  panel->localScale = {0, 0, 0};
+  panel->SetLocalScale({0, 0, 0});
   reward->panel = panel;
 
   // Nearly opaque: the menu behind the dimmed screen should not read through the tiles.

@@ -20,7 +20,7 @@ void InSlide::Awake() {
   if (!anim) anim = GetComponent<Animator>();
   // Layout elements get their place from their rectangle; read it once it is laid out.
   if (auto* rt = GetComponent<RectTransform>()) rt->Refresh();
-  rest_ = gameObject->localPosition;
+  rest_ = gameObject->LocalPosition();
 }
 
 void InSlide::Update() {
@@ -37,8 +37,8 @@ void InSlide::Update() {
   float e = tween::Evaluate(in ? tween::Ease::OutBack : tween::Ease::InCubic, progress_);
   if (!placed_ || progress_ > 0 || e != 0) {
     float k = outScale + (1 - outScale) * e;
-    gameObject->localPosition = {rest_.x + outOffset.x * (1 - e), rest_.y + outOffset.y * (1 - e), rest_.z};
-    gameObject->localScale = {k, k, 1};
+    gameObject->SetLocalPosition({rest_.x + outOffset.x * (1 - e), rest_.y + outOffset.y * (1 - e), rest_.z});
+    gameObject->SetLocalScale({k, k, 1});
     placed_ = true;
   }
 }
@@ -53,8 +53,8 @@ void CameraSwing::Update() {
   float step = static_cast<float>(Time::UnscaledDelta()) / std::max(0.01f, seconds);
   progress_ = std::clamp(progress_ + (in ? step : -step), 0.0f, 1.0f);
   float e = tween::Evaluate(tween::Ease::InOutSine, progress_);
-  gameObject->localPosition = Lerp(pagePosition, trainPosition, e);
-  gameObject->localRotation = Quat::Slerp(Quat::Euler(pageEuler), Quat::Euler(trainEuler), e);
+  gameObject->SetLocalPosition(Lerp(pagePosition, trainPosition, e));
+  gameObject->SetLocalRotation(Quat::Slerp(Quat::Euler(pageEuler), Quat::Euler(trainEuler), e));
 }
 
 void FitCanvas::Fit() {
@@ -88,12 +88,12 @@ void SceneLink::Open() { Engine::Current().LoadScene(scene); }
 
 void Pulse::Update() {
   float k = 1 + amount * std::sin(static_cast<float>(Time::Unscaled()) * speed);
-  gameObject->localScale = {base_.x * k, base_.y * k, base_.z};
+  gameObject->SetLocalScale({base_.x * k, base_.y * k, base_.z});
 }
 
 void AwayHide::LateUpdate() {
   if (!content) return;
-  Vec3 at = gameObject->localPosition;
+  Vec3 at = gameObject->LocalPosition();
   bool near = at.x * at.x + at.y * at.y < beyond * beyond;
   if (content->ActiveSelf() != near) content->SetActive(near);
 }

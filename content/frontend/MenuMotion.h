@@ -84,7 +84,7 @@ class Pulse : public engine::Component {
  public:
   float amount = 0.05f;
   float speed = 2.5f;
-  void Awake() override { base_ = gameObject->localScale; }
+  void Awake() override { base_ = gameObject->LocalScale(); }
   void Update() override;
 
  private:

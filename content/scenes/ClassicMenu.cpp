@@ -82,7 +82,7 @@ void BuildClassicMenu(Scene& s) {
   MenuBackdrop back = BuildMenuBackdrop(s, true);
 
   Object* camObj = s.CreateObject("camObj");
-  camObj->localPosition = back.overview->localPosition;
+  camObj->SetLocalPosition(back.overview->LocalPosition());
   camObj->SetEulerAngles(back.overviewEuler);
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = 50;
@@ -109,7 +109,7 @@ void BuildClassicMenu(Scene& s) {
   // ---- main page ----
   Object* titleObj = s.CreateObject("title_Menu", canvas);
   Layout(titleObj, {{0.5f, 1}, {0, -150}, {900, 200}});
-  titleObj->localScale = {0, 1, 1};
+  titleObj->SetLocalScale({0, 1, 1});
   MakeLogo(s, titleObj);
   MakeText(s, titleObj, "tagline", {{0.5f, 0}, {0, -6}, {800, 40}}, "drive the night line, keep the ghosts away", 28,
            TextAnchor::MiddleCenter, palette::kText);
@@ -169,7 +169,7 @@ void BuildClassicMenu(Scene& s) {
 
   // ---- settings ----
   Image* settings = RoundPanel(s, canvas, "settingsObj", {{0.5f, 0.5f}, {0, -30}, {760, 600}}, menucolors::kDark);
-  settings->gameObject->localScale = {0, 0, 1};
+  settings->gameObject->SetLocalScale({0, 0, 1});
   Object* st = settings->gameObject;
   MakeText(s, st, "title", {{0.5f, 1}, {0, -50}, {600, 60}}, "Settings", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;
@@ -276,12 +276,12 @@ void BuildClassicMenu(Scene& s) {
 
   Button* pre = IconButton(s, canvas, "preTrain_TS", {{0.5f, 0.5f}, {-130, 10}, {96, 96}}, Icon::Prev, "",
                            palette::kPanelLight);
-  pre->gameObject->localScale = {0, 0, 1};
+  pre->gameObject->SetLocalScale({0, 0, 1});
   OnClick(pre, m, [m] { m->OnPreTrain(); });
   m->preTrain_TS = pre->gameObject;
   Button* next = IconButton(s, canvas, "nextTrain_TS", {{1, 0.5f}, {-80, 10}, {96, 96}}, Icon::Next, "",
                             palette::kPanelLight);
-  next->gameObject->localScale = {0, 0, 1};
+  next->gameObject->SetLocalScale({0, 0, 1});
   OnClick(next, m, [m] { m->OnNextTrain(); });
   m->nextTrain_TS = next->gameObject;
 
@@ -291,7 +291,7 @@ void BuildClassicMenu(Scene& s) {
   // Opaque: opened from the main page, the store lies over the main page's title.
   Image* store = RoundPanel(s, canvas, "panelT_Store", {{0.5f, 0.5f}, {0, 25}, {960, 476}},
                             {menucolors::kDark.r, menucolors::kDark.g, menucolors::kDark.b, 1});
-  store->gameObject->localScale = {0, 0, 1};
+  store->gameObject->SetLocalScale({0, 0, 1});
   Object* so = store->gameObject;
   MakeText(s, so, "title", {{0.5f, 1}, {0, -36}, {600, 52}}, "Store", 44, TextAnchor::MiddleCenter,
            palette::kAccent)->bold = true;

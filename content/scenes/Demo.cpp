@@ -84,7 +84,7 @@ class DemoHud : public Component {
 Object* Block(Scene& s, Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color color,
               bool collider, Vec3 euler = {}) {
   Object* o = s.CreateObject(name, parent);
-  o->localPosition = pos;
+  o->SetLocalPosition(pos);
   o->SetLocalEulerAngles(euler);
   AddRenderer(o, MeshGen::Box(size), color);
   if (collider) o->AddComponent<BoxCollider>()->size = size;
@@ -201,7 +201,7 @@ struct Car {
 Car BuildCar(Scene& s, Vec3 at) {
   Car c;
   Object* root = s.CreateObject("Vehicle");
-  root->localPosition = at;
+  root->SetLocalPosition(at);
   auto* vc = root->AddComponent<game::vehicleController>();
   Object* body = s.CreateObject("vehicleBody", root);
   auto chassis = MeshGen::WithColor(MeshGen::Box({1.7f, 0.55f, 3.6f}), kCarRed);
@@ -226,13 +226,13 @@ Car BuildCar(Scene& s, Vec3 at) {
   vc->indicatorOffMat.color = {0.45f, 0.3f, 0.1f, 1};
   auto lamp = [&](const std::string& name, Vec3 pos, Vec3 size) {
     Object* o = s.CreateObject(name, body);
-    o->localPosition = pos;
+    o->SetLocalPosition(pos);
     return AddRenderer(o, MeshGen::Box(size), Color::White());
   };
   vc->headlights = lamp("headlights", {0, 0.75f, 1.81f}, {1.3f, 0.14f, 0.05f});
   // The beams on the road ahead; the HUD switches them with the headlights.
   Object* beam = s.CreateObject("headlightBeam", vc->headlights->gameObject);
-  beam->localPosition = {0, -0.72f, 6.5f};
+  beam->SetLocalPosition({0, -0.72f, 6.5f});
   auto beamMesh = MeshGen::Merge({{MeshGen::Plane(3.2f, 12, 1), Mat4::TRS({0, 0, 0}, {}, {1, 1, 1})},
                                   {MeshGen::Plane(2.0f, 8, 1), Mat4::TRS({0, 0.01f, -1.5f}, {}, {1, 1, 1})}});
   Glow(beam, beamMesh, {1, 0.95f, 0.75f, 1}, 0.22f);
@@ -245,7 +245,7 @@ Car BuildCar(Scene& s, Vec3 at) {
   auto wheelMesh = MeshGen::Merge({{tyre, Mat4::Identity()}, {hub, Mat4::Identity()}});
   auto wheel = [&](const std::string& name, Vec3 pos) {
     Object* w = s.CreateObject(name, root);
-    w->localPosition = pos;
+    w->SetLocalPosition(pos);
     w->SetLocalEulerAngles({0, 0, 90});
     AddRenderer(w, wheelMesh, Color::White());
     return w;
@@ -283,7 +283,7 @@ Object* MakeExplosion(Scene& s, const std::string& name, Color color, Object* re
 Object* MakePuddle(Scene& s) {
   Object* t = Templates(s, "puddle");
   Object* vis = s.CreateObject("splash", t);
-  vis->localPosition = {0, 0.03f, 0};
+  vis->SetLocalPosition({0, 0.03f, 0});
   auto* r = AddRenderer(vis, MeshGen::Cylinder(1.3f, 0.04f, 18), {0.45f, 0.62f, 0.85f, 0.55f});
   r->material.transparent = true;
   auto* col = t->AddComponent<BoxCollider>();
@@ -314,7 +314,7 @@ Object* MakeFireTrail(Scene& s, const std::string& name) {
 
 Object* MakeSnowman(Scene& s, Object* parent, Vec3 pos, Object* target, Object* exploder) {
   Object* o = s.CreateObject("snowman", parent);
-  o->localPosition = pos;
+  o->SetLocalPosition(pos);
   auto* col = o->AddComponent<SphereCollider>();
   col->isTrigger = true;
   col->radius = 1.1f;
@@ -359,7 +359,7 @@ Object* MakeMonster(Scene& s, Object* residue) {
 
 void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, bool leaveOne) {
   Object* h = s.CreateObject("house", parent);
-  h->localPosition = pos;
+  h->SetLocalPosition(pos);
   h->SetLocalEulerAngles({0, yaw, 0});
   Color wall = {0.62f, 0.45f, 0.34f, 1};
   auto walls = MeshGen::WithColor(MeshGen::Box({7, 4.5f, 6}), wall);
@@ -379,7 +379,7 @@ void BuildHouse(Scene& s, Object* parent, Vec3 pos, float yaw, Object* target, b
   const Vec3 windows[4] = {{-2.2f, 1.6f, -3.02f}, {2.2f, 1.6f, -3.02f}, {-2.2f, 3.3f, -3.02f}, {2.2f, 3.3f, -3.02f}};
   for (int i = 0; i < 4; ++i) {
     Object* w = s.CreateObject("window" + std::to_string(i), h);
-    w->localPosition = windows[i];
+    w->SetLocalPosition(windows[i]);
     hl->lights.push_back(AddRenderer(w, MeshGen::Box({1.1f, 1.0f, 0.05f}), Color::White()));
   }
 }
@@ -410,26 +410,26 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
 
   Object* world = s.CreateObject("World");
   Object* ground = s.CreateObject("ground", world);
-  ground->localPosition = {0, -0.5f, 120};
+  ground->SetLocalPosition({0, -0.5f, 120});
   ground->AddComponent<BoxCollider>()->size = {400, 1, 480};
   // The snow is a finely divided sheet: light and haze are worked out at the corners of its
   // triangles, and over hundreds of metres a single pair would fog it all at once.
   Object* snowSheet = s.CreateObject("snowSheet", ground);
-  snowSheet->localPosition = {0, 0.5f, 0};
+  snowSheet->SetLocalPosition({0, 0.5f, 0});
   AddRenderer(snowSheet, MeshGen::Plane(400, 480, 48), kSnow);
   Object* road = s.CreateObject("road", world);
-  road->localPosition = {0, 0.005f, 130};
+  road->SetLocalPosition({0, 0.005f, 130});
   AddRenderer(road, MeshGen::Plane(9, 320, 64), kRoad);
   for (int i = 0; i < 32; ++i) {
     Object* line = s.CreateObject("roadLine", road);
-    line->localPosition = {0, 0.01f, -155.0f + i * 10.0f};
+    line->SetLocalPosition({0, 0.01f, -155.0f + i * 10.0f});
     AddRenderer(line, MeshGen::Plane(0.25f, 3.5f, 1), {0.95f, 0.85f, 0.5f, 1});
   }
 
   Car car = BuildCar(s, {0, 0, 0});
 
   Object* camObj = s.CreateObject("Main Camera");
-  camObj->localPosition = {0, 2.6f, -6.5f};
+  camObj->SetLocalPosition({0, 2.6f, -6.5f});
   auto* camera = camObj->AddComponent<Camera>();
   camera->fieldOfView = 60;
   camera->nearClip = 0.2f;
@@ -442,7 +442,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   chase->FieldOfViewEffect = 0.35f;
   if (o.snow) {
     Object* snow = s.CreateObject("snowFlakes", camObj);
-    snow->localPosition = {0, 7, 12};
+    snow->SetLocalPosition({0, 7, 12});
     ParticleLook(snow, SoftDot());
     auto* p = snow->AddComponent<game::DemoParticles>();
     p->rate = 170;
@@ -475,7 +475,7 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   std::vector<float> pads = variant == 2 ? std::vector<float>{20, 90, 160} : std::vector<float>{80};
   for (float z : pads) {
     Object* pad = s.CreateObject("speedboost", world);
-    pad->localPosition = {0, 0.02f, z};
+    pad->SetLocalPosition({0, 0.02f, z});
     auto* r = AddRenderer(pad, MeshGen::Box({3.2f, 0.04f, 2.4f}), {0.1f, 0.45f, 0.7f, 1});
     r->material.emission = {0.05f, 0.3f, 0.55f, 1};
     // Three bright chevrons pointing the way.
@@ -520,22 +520,22 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   for (int i = 0; i < 14; ++i) {
     float side = i % 2 ? 1.0f : -1.0f;
     Object* lamp = s.CreateObject("streetLamp", lamps);
-    lamp->localPosition = {side * 6.0f, 0, 10.0f + i * 18.0f};
+    lamp->SetLocalPosition({side * 6.0f, 0, 10.0f + i * 18.0f});
     Object* pole = s.CreateObject("pole", lamp);
-    pole->localPosition = {0, 2.1f, 0};
+    pole->SetLocalPosition({0, 2.1f, 0});
     AddRenderer(pole, poleMesh, Color::White());
     Object* arm = s.CreateObject("arm", lamp);
-    arm->localPosition = {-side * 0.5f, 4.15f, 0};
+    arm->SetLocalPosition({-side * 0.5f, 4.15f, 0});
     AddRenderer(arm, armMesh, Color::White());
     Object* head = s.CreateObject("lampHead", lamp);
-    head->localPosition = {-side * 1.0f, 3.95f, 0};
+    head->SetLocalPosition({-side * 1.0f, 3.95f, 0});
     auto* hr = AddRenderer(head, headMesh, kLamp);
     hr->material.emission = {1.0f, 0.8f, 0.45f, 1};
     hr->material.fog = false;
     Object* halo = s.CreateObject("halo", head);
     Glow(halo, haloMesh, kLamp, 0.22f);
     Object* pool = s.CreateObject("lightPool", lamp);
-    pool->localPosition = {-side * 1.0f, 0.03f, 0};
+    pool->SetLocalPosition({-side * 1.0f, 0.03f, 0});
     Glow(pool, poolMesh, {1.3f, 1.15f, 0.8f, 1}, 0.2f);
   }
 
@@ -546,17 +546,17 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
     // Colours ride on the vertices: the merged wall is drawn with one material.
     float h = 0.7f + jitter, y = 0.35f + jitter * 0.3f, z = 4.0f + i * 2.6f;
     Object* stone = s.CreateObject("stone", wall);
-    stone->localPosition = {-8.5f, y, z};
+    stone->SetLocalPosition({-8.5f, y, z});
     AddRenderer(stone, MeshGen::WithColor(MeshGen::Box({0.8f, h, 2.5f}), {0.5f, 0.5f, 0.56f, 1}), Color::White());
     Object* cap = s.CreateObject("snowCap", wall);
-    cap->localPosition = {-8.5f, y + h / 2 + 0.06f, z};
+    cap->SetLocalPosition({-8.5f, y + h / 2 + 0.06f, z});
     AddRenderer(cap, MeshGen::WithColor(MeshGen::Box({0.9f, 0.12f, 2.55f}), kSnow), Color::White());
   }
   wall->AddComponent<game::mergeMeshes>();
 
   // A campfire by the road: a flame played from a 4 x 2 sheet.
   Object* fire = s.CreateObject("campfire", world);
-  fire->localPosition = {6.5f, 1.35f, 18};
+  fire->SetLocalPosition({6.5f, 1.35f, 18});
   fire->SetLocalEulerAngles({-90, 0, 0});
   auto* fr = AddRenderer(fire, MeshGen::Plane(2.2f, 2.8f, 1), Color::White());
   fr->material.texture = FlameSheet();
@@ -570,30 +570,30 @@ void BuildDemoImpl(Scene& s, const DemoOptions& o) {
   Block(s, world, "logs", {6.5f, 0.12f, 18}, {1.2f, 0.24f, 0.5f}, {0.35f, 0.2f, 0.1f, 1}, false, {0, 30, 0});
   Block(s, world, "logs", {6.5f, 0.12f, 18}, {1.2f, 0.24f, 0.5f}, {0.3f, 0.17f, 0.08f, 1}, false, {0, -40, 0});
   Object* firelight = s.CreateObject("firelight", world);
-  firelight->localPosition = {6.5f, 0.03f, 18};
+  firelight->SetLocalPosition({6.5f, 0.03f, 18});
   Glow(firelight, MeshGen::Cylinder(3.5f, 0.02f, 24), {1.4f, 0.85f, 0.4f, 1}, 0.25f);
   Object* fireHalo = s.CreateObject("fireHalo", world);
-  fireHalo->localPosition = {6.5f, 1.0f, 18};
+  fireHalo->SetLocalPosition({6.5f, 1.0f, 18});
   Glow(fireHalo, MeshGen::Sphere(1.5f, 10, 12), {1, 0.55f, 0.2f, 1}, 0.16f);
 
   if (variant == 3) {
     Object* lake = s.CreateObject("lake", world);
-    lake->localPosition = {26, 0.02f, 130};
+    lake->SetLocalPosition({26, 0.02f, 130});
     auto* lr = AddRenderer(lake, MeshGen::Plane(32, 150, 24), {0.10f, 0.20f, 0.36f, 1});
     lr->material.emission = {0.03f, 0.07f, 0.14f, 1};
     // A frozen rim where the water meets the snow, and the moon's streak on the water.
     Object* rim = s.CreateObject("lakeRim", world);
-    rim->localPosition = {26, 0.01f, 130};
+    rim->SetLocalPosition({26, 0.01f, 130});
     AddRenderer(rim, MeshGen::Plane(35, 154, 24), {0.75f, 0.85f, 0.95f, 1});
     Object* streak = s.CreateObject("moonStreak", lake);
-    streak->localPosition = {4, 0.02f, 20};
+    streak->SetLocalPosition({4, 0.02f, 20});
     Glow(streak, MeshGen::Plane(3, 90, 16), {0.8f, 0.85f, 1, 1}, 0.12f);
     lake->AddComponent<game::GerstnerDisplace>();
   }
 
   // Monsters scattered along the street by the spawner.
   Object* spawnerObj = s.CreateObject("baddieSpawner", world);
-  spawnerObj->localPosition = {0, 0, 110};
+  spawnerObj->SetLocalPosition({0, 0, 110});
   auto* spawner = spawnerObj->AddComponent<game::baddieSpawner>();
   spawner->goalPopulation = o.ghosts >= 0 ? o.ghosts : (variant == 3 ? 12 : 6);
   spawner->spawnAreaSize = 160;

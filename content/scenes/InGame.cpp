@@ -205,7 +205,7 @@ class WheelSpin : public Component {
     float turn = anim->NormalizedTime();
     float deg = (turn - std::floor(turn)) * 360.0f;
     for (auto& w : wheels)
-      if (w) w->localRotation = Quat::Euler(deg, 0, 0);
+      if (w) w->SetLocalRotation(Quat::Euler(deg, 0, 0));
   }
 };
 
@@ -222,7 +222,7 @@ class LimitSignPulse : public Component {
     if (!anim || !s) return;
     float k = 1;
     if (anim->GetInteger("Index") == 1) k = 1 + 0.12f * std::fabs(std::sin(static_cast<float>(Time::Now()) * 7));
-    s->localScale = {k, k, 1};
+    s->SetLocalScale({k, k, 1});
   }
 };
 
@@ -248,9 +248,9 @@ class BarrierArm : public Component {
     float step = 85 * static_cast<float>(Time::Delta());
     angle += std::clamp(target_ - angle, -step, step);
     // An arm at rest is left alone, unless something else has turned it since.
-    if (angle == writtenAngle_ && o == writtenArm_ && SameRotation(o->localRotation, written_)) return;
-    o->localRotation = Quat::Euler(angle, 0, 0);
-    written_ = o->localRotation;
+    if (angle == writtenAngle_ && o == writtenArm_ && SameRotation(o->LocalRotation(), written_)) return;
+    o->SetLocalRotation(Quat::Euler(angle, 0, 0));
+    written_ = o->LocalRotation();
     writtenAngle_ = angle;
     writtenArm_ = o;
   }
@@ -387,7 +387,7 @@ void LevelScenery::Awake() {
   float low = 1e9f;
   for (Vec3 v : line.points) low = std::min(low, v.y);
   Object* floor = CreateObject("CrashFloor", gameObject);
-  floor->localPosition = {line.points.front().x, low - 0.35f, line.points.front().z};
+  floor->SetLocalPosition({line.points.front().x, low - 0.35f, line.points.front().z});
   auto* earth = floor->AddComponent<BoxCollider>();
   earth->center = {0, -0.5f, 0};
   earth->size = {6000, 1, 6000};
@@ -439,20 +439,20 @@ struct SharedMeshes {
 void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) {
   // The sign stands beside the line on the train's right; its face looks back down the line.
   Object* sign = s.CreateObject("sign", marker);
-  sign->localPosition = {2.9f, 0, 0};
+  sign->SetLocalPosition({2.9f, 0, 0});
   Object* post = s.CreateObject("post", sign);
-  post->localPosition = {0, 1.3f, 0};
+  post->SetLocalPosition({0, 1.3f, 0});
   AddRenderer(post, m.signPost);
   Object* ring = s.CreateObject("ring", sign);
-  ring->localPosition = {0, 2.9f, -0.08f};
+  ring->SetLocalPosition({0, 2.9f, -0.08f});
   ring->SetLocalEulerAngles({90, 0, 0});
   AddRenderer(ring, m.signRing);
   Object* face = s.CreateObject("face", sign);
-  face->localPosition = {0, 2.9f, -0.1f};
+  face->SetLocalPosition({0, 2.9f, -0.1f});
   face->SetLocalEulerAngles({90, 0, 0});
   AddRenderer(face, m.signFace);
   Object* label = s.CreateObject("limit", sign);
-  label->localPosition = {0, 2.9f, -0.16f};
+  label->SetLocalPosition({0, 2.9f, -0.16f});
   auto* t = label->AddComponent<TextMesh>();
   t->text = std::to_string(limit);
   t->color = {0.08f, 0.08f, 0.08f, 1};
@@ -466,10 +466,10 @@ void BuildSpeedSign(Scene& s, Object* marker, int limit, const SharedMeshes& m) 
 // A message marker is a lantern post on the train's left: the driver sees where tasks begin.
 void BuildMessagePost(Scene& s, Object* marker, const SharedMeshes& m) {
   Object* post = s.CreateObject("post", marker);
-  post->localPosition = {-2.9f, 1.3f, 0};
+  post->SetLocalPosition({-2.9f, 1.3f, 0});
   AddRenderer(post, m.signPost);
   Object* lamp = s.CreateObject("lamp", marker);
-  lamp->localPosition = {-2.9f, 2.75f, 0};
+  lamp->SetLocalPosition({-2.9f, 2.75f, 0});
   MeshRenderer* r = AddRenderer(lamp, MeshGen::Box({0.42f, 0.5f, 0.42f}), {0.55f, 0.85f, 1.0f, 1});
   r->material.emission = {0.35f, 0.65f, 0.95f, 1};
 }
@@ -488,7 +488,7 @@ void BuildJunctionSign(Scene& s, Object* zone, int direction, float length) {
     parts.push_back(Painted(box, yellow, {side * 2.2f, 0.35f, z}, {}, {0.18f, 0.7f, 0.18f}));
   AddRenderer(s.CreateObject("junctionSign", zone), MeshGen::Faceted(MeshGen::Merge(parts)));
   Object* label = s.CreateObject("arrow", zone);
-  label->localPosition = {side * 3.1f, 3.0f, -0.16f};
+  label->SetLocalPosition({side * 3.1f, 3.0f, -0.16f});
   auto* t = label->AddComponent<TextMesh>();
   t->text = direction > 0 ? "→" : "←";
   t->color = {0.08f, 0.08f, 0.08f, 1};
@@ -515,7 +515,7 @@ void BuildStation(Scene& s, Object* marker, float length) {
   Object* station = s.CreateObject("station", marker);
   AddRenderer(station, MeshGen::Faceted(MeshGen::Merge(parts)));
   Object* label = s.CreateObject("name", marker);
-  label->localPosition = {-2.1f, 3.2f, length / 2};
+  label->SetLocalPosition({-2.1f, 3.2f, length / 2});
   label->SetLocalEulerAngles({0, -90, 0});
   auto* t = label->AddComponent<TextMesh>();
   t->text = "STATION";
@@ -602,7 +602,7 @@ std::shared_ptr<Texture2D> LampPicture(uint32_t rgba) { return Texture2D::Make(1
 // A lamp that blinks between its lit and its dark picture while its object is on.
 Object* BlinkingLamp(Scene& s, Object* parent, const std::string& name, Vec3 at, uint32_t lit, uint32_t dark) {
   Object* lamp = s.CreateObject(name, parent);
-  lamp->localPosition = at;
+  lamp->SetLocalPosition(at);
   MeshRenderer* r = AddRenderer(lamp, MeshGen::Sphere(0.2f, 8, 10));
   r->material.unlit = true;
   r->material.fog = false;
@@ -629,10 +629,10 @@ game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
   for (float side : {-1.0f, 1.0f}) {
     // The barrier stands beside the line and swings across its half of the road.
     Object* post = s.CreateObject(side < 0 ? "barrierLeft" : "barrierRight", at);
-    post->localPosition = {side * 4.2f, 0, -side * 3.6f};
+    post->SetLocalPosition({side * 4.2f, 0, -side * 3.6f});
     AddRenderer(post, MeshGen::Merge({Painted(box, kIron, {0, 0.6f, 0}, {}, {0.3f, 1.2f, 0.3f})}));
     Object* pivot = s.CreateObject("arm", post);
-    pivot->localPosition = {0, 1.1f, 0};
+    pivot->SetLocalPosition({0, 1.1f, 0});
     std::vector<Part> arm;
     for (int i = 0; i < 7; ++i)
       arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, side * (0.5f + i)}, {}, {0.14f, 0.14f, 1.0f}));
@@ -647,7 +647,7 @@ game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
 
     // Lamps face the driver coming down the line.
     Object* lamps = s.CreateObject(side < 0 ? "lampsLeft" : "lampsRight", at);
-    lamps->localPosition = {side * 3.4f, 0, -4.5f};
+    lamps->SetLocalPosition({side * 3.4f, 0, -4.5f});
     AddRenderer(lamps, MeshGen::Merge({Painted(box, kIron, {0, 1.4f, 0}, {}, {0.16f, 2.8f, 0.16f}),
                                        Painted(box, {0.08f, 0.08f, 0.09f, 1}, {0, 2.7f, -0.1f}, {}, {1.2f, 0.9f, 0.12f})}));
     gate->lightRed.emplace_back(BlinkingLamp(s, lamps, "lightRed1", {-0.3f, 2.85f, -0.22f}, 0xff3020ffu, 0x401010ffu));
@@ -657,7 +657,7 @@ game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
 
   // The lorry starts on one side of the line and drives across to the other.
   Object* lorry = s.CreateObject("objToMove", at);
-  lorry->localPosition = {-16, 0, 0};
+  lorry->SetLocalPosition({-16, 0, 0});
   lorry->SetLocalEulerAngles({0, 90, 0});
   std::vector<Part> body = {
       Painted(box, {0.20f, 0.36f, 0.62f, 1}, {0, 1.3f, 1.6f}, {}, {2.2f, 1.6f, 1.6f}),
@@ -671,7 +671,7 @@ game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
   AddRenderer(lorry, MeshGen::Faceted(MeshGen::Merge(body)));
   gate->objToMove = lorry;
   Object* end = s.CreateObject("endPoint", at);
-  end->localPosition = {16, 0, 0};
+  end->SetLocalPosition({16, 0, 0});
   gate->endPoint = end;
 
   Object* obstacle = s.CreateObject("obstacle", at);
@@ -693,11 +693,11 @@ game::RailWayGateTrain* BuildTrainCrossing(Scene& s, Object* at, const MarkerDef
   gate->delayTime = mk.delay;
   for (float side : {-1.0f, 1.0f}) {
     Object* post = s.CreateObject(side < 0 ? "barrierLeft" : "barrierRight", at);
-    post->localPosition = {side * 3.0f, 0, -side * 0.4f};
+    post->SetLocalPosition({side * 3.0f, 0, -side * 0.4f});
     post->SetLocalEulerAngles({0, -side * 90, 0});  // its arm reaches in across the rails
     AddRenderer(post, MeshGen::Merge({Painted(box, kIron, {0, 0.6f, 0}, {}, {0.3f, 1.2f, 0.3f})}));
     Object* pivot = s.CreateObject("arm", post);
-    pivot->localPosition = {0, 1.1f, 0};
+    pivot->SetLocalPosition({0, 1.1f, 0});
     std::vector<Part> arm;
     for (int i = 0; i < 3; ++i)
       arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, 0.5f + i * 0.95f}, {}, {0.14f, 0.14f, 0.95f}));
@@ -759,13 +759,13 @@ game::AITrainActivator* BuildAITrain(Scene& s, Object* at, const MarkerDef& mk, 
   }
   // Its signal: red while it waits, green while it is released.
   Object* signal = s.CreateObject("aiSignal", at);
-  signal->localPosition = {side * (mk.offset + 2.6f), 0, 6};
+  signal->SetLocalPosition({side * (mk.offset + 2.6f), 0, 6});
   auto box = MeshGen::Box();
   AddRenderer(signal, MeshGen::Merge({Painted(box, kIron, {0, 1.8f, 0}, {}, {0.16f, 3.6f, 0.16f}),
                                       Painted(box, {0.08f, 0.08f, 0.09f, 1}, {0, 3.4f, -0.1f}, {}, {0.6f, 1.1f, 0.12f})}));
   auto lamp = [&](const std::string& name, Vec3 p, Color c) {
     Object* o = s.CreateObject(name, signal);
-    o->localPosition = p;
+    o->SetLocalPosition(p);
     MeshRenderer* r = AddRenderer(o, MeshGen::Sphere(0.2f, 8, 10), c);
     r->material.unlit = true;
     r->material.fog = false;
@@ -972,8 +972,8 @@ Train BuildTrain(Scene& s) {
 
   Object* locos = s.CreateObject("Locomotives", t.root);
   Object* wheels = s.CreateObject("Wheels", t.root);
-  locos->localPosition = {0, 0, kLocoModelForward};
-  wheels->localPosition = {0, 0, kLocoModelForward};
+  locos->SetLocalPosition({0, 0, kLocoModelForward});
+  wheels->SetLocalPosition({0, 0, kLocoModelForward});
   t.models.emplace_back();
   t.wheelSets.emplace_back();
   auto bigWheel = LocomotiveWheelMesh(0.62f);
@@ -991,7 +991,7 @@ Train BuildTrain(Scene& s) {
     }
     // The head lamp goes with the boiler when a crash throws the pieces apart.
     Object* lamp = s.CreateObject("lamp", model->Find("boiler") ? model->Find("boiler") : model);
-    lamp->localPosition = {0, 2.35f, 4.05f};
+    lamp->SetLocalPosition({0, 2.35f, 4.05f});
     MeshRenderer* lr = AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), {1, 0.92f, 0.7f, 1});
     lr->material.emission = {1, 0.85f, 0.55f, 1};
     model->SetActive(false);
@@ -1007,7 +1007,7 @@ Train BuildTrain(Scene& s) {
     // On the line the wheels stand on the rail heads, a little inside the display stand's.
     for (const WheelPlace& wp : kWheelPlaces) {
       Object* w = s.CreateObject("wheel", set);
-      w->localPosition = {wp.at.x < 0 ? -kWheelX : kWheelX, wp.at.y, wp.at.z};
+      w->SetLocalPosition({wp.at.x < 0 ? -kWheelX : kWheelX, wp.at.y, wp.at.z});
       AddRenderer(w, wp.big ? bigWheel : smallWheel);
       spin->wheels.emplace_back(w);
     }
@@ -1022,10 +1022,10 @@ Train BuildTrain(Scene& s) {
   // High enough that from the first view the line ahead, its signs and junction zones show
   // over the locomotive's cab and boiler.
   Object* rig = s.CreateObject("CamRig", t.root);
-  rig->localPosition = {0, 4.3f, 0};
+  rig->SetLocalPosition({0, 4.3f, 0});
   Object* cam = s.CreateObject("TrainCam", rig);
   cam->tag = "TrainCam";
-  cam->localPosition = {-0.4f, 1.99f, -9.8f};
+  cam->SetLocalPosition({-0.4f, 1.99f, -9.8f});
   cam->SetLocalEulerAngles({8, 0, 0});
   auto* c = cam->AddComponent<Camera>();
   c->fieldOfView = 55;

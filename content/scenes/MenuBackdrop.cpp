@@ -37,7 +37,7 @@ void BuildStation(Scene& s, Object* root, float length) {
   auto box = MeshGen::Box();
   auto cyl = MeshGen::Cylinder(0.5f, 1, 10);
   Object* ground = s.CreateObject("Ground", root);
-  ground->localPosition = {length / 2, -0.3f, 30};
+  ground->SetLocalPosition({length / 2, -0.3f, 30});
   AddRenderer(ground, MeshGen::Plane(length + 400, 400, 8), {0.30f, 0.42f, 0.24f, 1});
 
   // The display siding the locomotives stand on, and the main line behind the platform.
@@ -117,13 +117,13 @@ void BuildDisplayModel(Scene& s, Object* stand, int n, Object*& body, Object*& w
   body = s.CreateObject(fmt::format("Loco{}", n), stand);
   AddRenderer(body, LocomotiveMesh(n));
   Object* lamp = s.CreateObject("lamp", body);
-  lamp->localPosition = {0, 2.35f, 4.05f};
+  lamp->SetLocalPosition({0, 2.35f, 4.05f});
   AddRenderer(lamp, MeshGen::Sphere(0.17f, 6, 8), kLamp)->material.emission = {1, 0.85f, 0.55f, 1};
   wheels = s.CreateObject(fmt::format("Wheels{}", n), stand);
   auto big = LocomotiveWheelMesh(0.62f), small = LocomotiveWheelMesh(0.42f);
   for (const WheelPlace& wp : kWheelPlaces) {
     Object* w = s.CreateObject("wheel", wheels);
-    w->localPosition = wp.at;
+    w->SetLocalPosition(wp.at);
     AddRenderer(w, wp.big ? big : small);
   }
   (void)area;
@@ -177,7 +177,7 @@ MenuBackdrop BuildMenuBackdrop(Scene& s, bool onePerStop) {
   Object* shared = nullptr;
   if (!onePerStop) {
     shared = s.CreateObject("displayStand", displays);
-    shared->localPosition = {spacing * 2, 0, 0};
+    shared->SetLocalPosition({spacing * 2, 0, 0});
     shared->SetLocalEulerAngles({0, -125, 0});
     MakeTurnable(shared, b.touchAim);
   }
@@ -186,7 +186,7 @@ MenuBackdrop BuildMenuBackdrop(Scene& s, bool onePerStop) {
     if (onePerStop) {
       if (n > 5) break;
       stand = s.CreateObject(fmt::format("kart{}", n), displays);
-      stand->localPosition = {spacing * (n - 1), 0, 0};
+      stand->SetLocalPosition({spacing * (n - 1), 0, 0});
       stand->SetLocalEulerAngles({0, -125, 0});
       MakeTurnable(stand, b.touchAim);
     }
@@ -195,11 +195,11 @@ MenuBackdrop BuildMenuBackdrop(Scene& s, bool onePerStop) {
     // Where the camera stands to show this locomotive, a little to its left so the statistics
     // panel has room.
     Object* stop = s.CreateObject(fmt::format("trainPoint{}", n), root);
-    stop->localPosition = stand->localPosition + Vec3{-2.6f, 3.6f, -13.5f};
+    stop->SetLocalPosition(stand->LocalPosition() + Vec3{-2.6f, 3.6f, -13.5f});
     b.stops[n] = stop;
   }
   b.overview = s.CreateObject("defualtPoint", root);
-  b.overview->localPosition = {spacing * 2, 6.5f, -30};
+  b.overview->SetLocalPosition({spacing * 2, 6.5f, -30});
   b.overviewEuler = {9, 0, 0};
   b.closeEuler = {8, 0, 0};
   return b;

@@ -91,11 +91,11 @@ void BuildPagesMenu(Scene& s) {
   auto* swing = camObj->AddComponent<CameraSwing>();
   swing->anim = camAnim;
   // The page view stands back from the turntable so the title and buttons frame the locomotive.
-  swing->pagePosition = back.stands[1]->localPosition + Vec3{0, 4.6f, -21};
+  swing->pagePosition = back.stands[1]->LocalPosition() + Vec3{0, 4.6f, -21};
   swing->pageEuler = {9, 0, 0};
-  swing->trainPosition = back.stops[1]->localPosition;
+  swing->trainPosition = back.stops[1]->LocalPosition();
   swing->trainEuler = back.closeEuler;
-  camObj->localPosition = swing->pagePosition;
+  camObj->SetLocalPosition(swing->pagePosition);
   camObj->SetEulerAngles(swing->pageEuler);
 
   Object* canvas = MakeCanvas(s, "Canvas");

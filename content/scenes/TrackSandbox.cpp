@@ -82,7 +82,7 @@ void BuildTrackSandbox(engine::Scene& s) {
 
   // Ground under the whole line, so anything that leaves it lands somewhere.
   Object* ground = s.CreateObject("Ground");
-  ground->localPosition = {20, -1.0f, 40};
+  ground->SetLocalPosition({20, -1.0f, 40});
   ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
 
   // Cart colliders sit on the line (its point is where the wheels touch the rails).

@@ -54,7 +54,7 @@ class GuideIdle : public Component {
   void Update() override {
     float t = static_cast<float>(Time::Now() - shownAt_);
     if (Object* b = body.Get()) {
-      b->localPosition = {0, 0.03f * std::sin(t * 2.4f), 0};
+      b->SetLocalPosition({0, 0.03f * std::sin(t * 2.4f), 0});
       b->SetLocalEulerAngles({0, 6 * std::sin(t * 0.9f), 2.5f * std::sin(t * 1.3f)});
     }
     // A wave in the first second and a half, then every six seconds.
@@ -95,7 +95,7 @@ class Pulse : public Component {
  public:
   void Update() override {
     float k = 1 + 0.07f * std::sin(static_cast<float>(Time::Now()) * 6);
-    gameObject->localScale = {k, k, 1};
+    gameObject->SetLocalScale({k, k, 1});
   }
 };
 
@@ -198,7 +198,7 @@ Object* BuildGuideFigure(Scene& s, Object* parent) {
   AddRenderer(body, GuideBody());
   // The right arm waves from the shoulder.
   Object* arm = s.CreateObject("arm", body);
-  arm->localPosition = {0.33f, 1.46f, 0};
+  arm->SetLocalPosition({0.33f, 1.46f, 0});
   auto cyl = MeshGen::Cylinder(0.5f, 1, 12);
   AddRenderer(s.CreateObject("mesh", arm),
               MeshGen::Merge({Painted(cyl, {0.18f, 0.30f, 0.58f, 1}, {0.02f, -0.27f, 0}, {}, {0.15f, 0.56f, 0.15f}),
@@ -206,7 +206,7 @@ Object* BuildGuideFigure(Scene& s, Object* parent) {
                                       {0.14f, 0.14f, 0.14f})}));
   // Eyes that blink.
   Object* face = s.CreateObject("face", body);
-  face->localPosition = {0, 1.9f, 0.2f};
+  face->SetLocalPosition({0, 1.9f, 0.2f});
   auto eye = MeshGen::Sphere(0.5f, 8, 10);
   AddRenderer(s.CreateObject("eyes", face),
               MeshGen::Merge({Painted(eye, {0.08f, 0.07f, 0.1f, 1}, {0.1f, 0, 0.02f}, {}, {0.07f, 0.1f, 0.04f}),
@@ -257,7 +257,7 @@ Object* HintPanel(Scene& s, Object* parent, const std::string& name, const Place
 game::TutotorialController* BuildGuide(Scene& s, Object* camera, Object* canvas, float panelWidth, float panelX) {
   // The guide stands to the lower left of the view, turned a little towards the player.
   Object* character = BuildGuideFigure(s, camera);
-  character->localPosition = {-2.25f, -1.95f, 4.8f};
+  character->SetLocalPosition({-2.25f, -1.95f, 4.8f});
   character->SetLocalEulerAngles({0, 160, 0});
   character->SetActive(false);
 

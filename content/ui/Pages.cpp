@@ -55,7 +55,7 @@ void PageMotion::Apply() {
       const float c1 = 1.70158f, c3 = c1 + 1;
       float e = t <= 0 ? 0 : 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
       float k = std::max(0.001f, e);
-      gameObject->localScale = {k, k, 1};
+      gameObject->SetLocalScale({k, k, 1});
       break;
     }
     case Kind::Slide: {

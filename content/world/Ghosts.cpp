@@ -92,7 +92,7 @@ class GhostMotion : public Component {
     float bob = walking ? 0.12f * std::sin(pace * kTwoPiF) : 0.06f * std::sin(t * 2.2f);
     float charge = std::clamp((a->speed - 1.6f) / 1.5f, 0.0f, 1.0f);
     lean_ += (charge - lean_) * std::min(1.0f, dt * 6);
-    b->localPosition = {shiver, -depth * rising + bob + 0.1f, 0};
+    b->SetLocalPosition({shiver, -depth * rising + bob + 0.1f, 0});
     float sway = walking ? 7 * std::sin(pace * kTwoPiF * 0.5f) : 0;
     b->SetLocalEulerAngles({lean_ * 24, 0, sway + rising * 10 * std::sin(t * 9)});
     float arm = 25 + lean_ * 55 + (walking ? 8 * std::sin(pace * kTwoPiF) : 0);
@@ -178,7 +178,7 @@ class CoinBlink : public Component {
     if (since_ < 0) return;
     since_ += static_cast<float>(Time::Delta());
     float k = since_ < 0.25f ? 1 + 0.35f * std::sin(since_ / 0.25f * 3.14159f) : 1;
-    gameObject->localScale = {k, k, 1};
+    gameObject->SetLocalScale({k, k, 1});
     if (since_ >= 0.25f) since_ = -1;
   }
 
@@ -295,7 +295,7 @@ Object* BuildGhost(Scene& s, Object* g, const GhostKit& kit, Color tint) {
 
   Object* model = s.CreateObject("model", g);
   // Half as big again as a person: on a phone a ghost twenty metres off must still read as one.
-  model->localScale = {1.5f, 1.5f, 1.5f};
+  model->SetLocalScale({1.5f, 1.5f, 1.5f});
   auto* anim = model->AddComponent<Animator>();
   anim->defaultState = "hidden";
   anim->SetStateLength("walk", 1.0f);
@@ -310,20 +310,20 @@ Object* BuildGhost(Scene& s, Object* g, const GhostKit& kit, Color tint) {
   sheet->material.emission = {0.30f, 0.46f, 0.50f, 1};
   auto arm = MeshGen::Capsule(0.13f, 0.75f, 8);
   Object* armL = s.CreateObject("armL", body);
-  armL->localPosition = {0.5f, 1.32f, 0.05f};
+  armL->SetLocalPosition({0.5f, 1.32f, 0.05f});
   Object* armLMesh = s.CreateObject("mesh", armL);
-  armLMesh->localPosition = {0, -0.3f, 0};
+  armLMesh->SetLocalPosition({0, -0.3f, 0});
   AddRenderer(armLMesh, arm, {tint.r, tint.g, tint.b, 0.8f})->material.transparent = true;
   Object* armR = s.CreateObject("armR", body);
-  armR->localPosition = {-0.5f, 1.32f, 0.05f};
+  armR->SetLocalPosition({-0.5f, 1.32f, 0.05f});
   Object* armRMesh = s.CreateObject("mesh", armR);
-  armRMesh->localPosition = {0, -0.3f, 0};
+  armRMesh->SetLocalPosition({0, -0.3f, 0});
   AddRenderer(armRMesh, arm, {tint.r, tint.g, tint.b, 0.8f})->material.transparent = true;
 
   // Dark eyes and a small round mouth, set a little proud of the face so they read through the
   // translucent head.
   Object* face = s.CreateObject("face", body);
-  face->localPosition = {0, 1.76f, 0.4f};
+  face->SetLocalPosition({0, 1.76f, 0.4f});
   auto eyeMesh = MeshGen::Sphere(0.5f, 8, 10);
   std::vector<Part> features = {
       Painted(eyeMesh, {0.04f, 0.05f, 0.10f, 1}, {0.16f, 0, 0.02f}, {}, {0.17f, 0.24f, 0.08f}),
@@ -373,8 +373,8 @@ GhostKit BuildGhostKit(Scene& s) {
   for (int i = 0; i < 12; ++i) {
     float a = static_cast<float>(i) / 12 * 6.2831853f;
     Object* piece = s.CreateObject("debris", kit.exploder);
-    piece->localPosition = {0.45f * std::sin(a), 0.5f + 0.12f * static_cast<float>(i % 4), 0.45f * std::cos(a)};
-    piece->localScale = Vec3{0.35f, 0.28f, 0.3f} * (0.7f + 0.1f * static_cast<float>(i % 3));
+    piece->SetLocalPosition({0.45f * std::sin(a), 0.5f + 0.12f * static_cast<float>(i % 4), 0.45f * std::cos(a)});
+    piece->SetLocalScale(Vec3{0.35f, 0.28f, 0.3f} * (0.7f + 0.1f * static_cast<float>(i % 3)));
     MeshRenderer* r = AddRenderer(piece, shard, {0.86f, 0.95f, 1.0f, 0.85f});
     r->material.transparent = true;
     r->material.emission = {0.4f, 0.6f, 0.65f, 1};
@@ -501,7 +501,7 @@ void AddGhostsToInGame(Scene& s) {
   if (train) {
     Object* holder = s.CreateObject("Ghosts", train);
     // The spawner stands on the ground under the rails, so ghosts appear at ground height.
-    holder->localPosition = {0, -0.35f, 0};
+    holder->SetLocalPosition({0, -0.35f, 0});
     game::CreateZombieAround* spawner = AddSpawner(s, holder, kit, SpawnTuning{});
     holder->AddComponent<SpawnWithoutPanel>()->spawner = spawner;
 

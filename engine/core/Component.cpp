@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Component::Component(const Component& o) : Entity(o), enabled_(o.enabled_), hooks_(o.hooks_) {}
+Component::Component(const Component& o)
+    : Entity(o), mirrorsTransform_(o.mirrorsTransform_), enabled_(o.enabled_), hooks_(o.hooks_) {}
 
 Component::~Component() = default;
 

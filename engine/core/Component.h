@@ -49,6 +49,9 @@ class Component : public Entity {
   bool IsActiveAndEnabled() const;
   bool IsAwake() const { return awake_; }
   uint32_t Hooks() const { return hooks_; }
+  // True for components whose system mirrors their object's transform elsewhere (colliders): a
+  // system visiting moved objects finds them without asking every component for its type.
+  bool MirrorsTransform() const { return mirrorsTransform_; }
 
   // Entry points.
   virtual void Awake() {}
@@ -95,6 +98,9 @@ class Component : public Entity {
 
   template <typename T>
   T* GetComponent() const;
+
+ protected:
+  bool mirrorsTransform_ = false;
 
  private:
   friend class Object;

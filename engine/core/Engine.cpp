@@ -140,9 +140,9 @@ std::unique_ptr<Object> Engine::CloneTree(const Object* src, detail::CloneContex
   auto o = std::make_unique<Object>(src->name);
   o->tag = src->tag;
   o->layer = src->layer;
-  o->localPosition = src->localPosition;
-  o->localRotation = src->localRotation;
-  o->localScale = src->localScale;
+  o->SetLocalPosition(src->LocalPosition());
+  o->SetLocalRotation(src->LocalRotation());
+  o->SetLocalScale(src->LocalScale());
   o->activeSelf_ = src->activeSelf_;
   ctx.map[src] = o.get();
   for (auto& c : src->components_) {

@@ -11,7 +11,10 @@ Object::Object(std::string n) : name(std::move(n)) {}
 
 // Whatever frees an object (a scene torn down, a template holder dropped) moves the version, so
 // no cache keyed on it can outlive what it points at.
-Object::~Object() { NoteHierarchyChange(); }
+Object::~Object() {
+  NoteHierarchyChange();
+  if (movedSlot_ >= 0) LeaveMoved();
+}
 
 namespace {
 // One counter for every object, so a stamp never repeats, even across a re-parenting.
@@ -20,11 +23,32 @@ uint64_t gTransformStamp = 0;
 uint64_t gPass = 0, gPassCounter = 0;
 int gPassDepth = 0;
 uint64_t gHierarchyVersion = 1;
+std::vector<Object*> gMoved;
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 }  // namespace
 
 uint64_t Object::HierarchyVersion() { return gHierarchyVersion; }
 void Object::NoteHierarchyChange() { ++gHierarchyVersion; }
+
+void Object::TakeMoved(std::vector<Object*>& out) {
+  for (Object* o : gMoved) o->movedSlot_ = -1;
+  out.clear();
+  out.swap(gMoved);  // both keep their capacity: no allocation once warmed up
+}
+
+void Object::NoteMovedSlow() {
+  movedSlot_ = static_cast<int>(gMoved.size());
+  gMoved.push_back(this);
+}
+
+void Object::LeaveMoved() {
+  // Swap with the last; the order of the rest does not matter to anyone.
+  Object* last = gMoved.back();
+  gMoved[static_cast<size_t>(movedSlot_)] = last;
+  last->movedSlot_ = movedSlot_;
+  gMoved.pop_back();
+  movedSlot_ = -1;
+}
 
 Object::TransformReadPass::TransformReadPass() {
   if (gPassDepth++ == 0) gPass = ++gPassCounter;
@@ -40,43 +64,43 @@ const Object::WorldCache& Object::World() const {
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   uint64_t upStamp = up ? up->stamp : 0;
   c.pass = gPass;
-  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.position == localPosition &&
-      Same(c.rotation, localRotation) && c.scale == localScale)
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.position == localPosition_ &&
+      Same(c.rotation, localRotation_) && c.scale == localScale_)
     return c;
-  c.position = localPosition;
-  c.rotation = localRotation;
-  c.scale = localScale;
+  c.position = localPosition_;
+  c.rotation = localRotation_;
+  c.scale = localScale_;
   c.parent = parent_;
   c.parentStamp = upStamp;
-  Mat4 m = Mat4::TRS(localPosition, localRotation, localScale);
+  Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
   if (up) {
     c.matrix = up->matrix * m;
-    c.worldRotation = (up->worldRotation * localRotation).Normalized();
-    c.lossyScale = localScale * up->lossyScale;
+    c.worldRotation = (up->worldRotation * localRotation_).Normalized();
+    c.lossyScale = localScale_ * up->lossyScale;
   } else {
     c.matrix = m;
-    c.worldRotation = localRotation;
-    c.lossyScale = localScale;
+    c.worldRotation = localRotation_;
+    c.lossyScale = localScale_;
   }
   c.stamp = ++gTransformStamp;
   return c;
 }
 
 Vec3 Object::Position() const {
-  return parent_ ? parent_->World().matrix.MultiplyPoint(localPosition) : localPosition;
+  return parent_ ? parent_->World().matrix.MultiplyPoint(localPosition_) : localPosition_;
 }
 
 void Object::SetPosition(Vec3 p) {
-  localPosition = parent_ ? parent_->World().matrix.Inverse().MultiplyPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->World().matrix.Inverse().MultiplyPoint(p) : p);
 }
 
-Quat Object::Rotation() const { return parent_ ? World().worldRotation : localRotation; }
+Quat Object::Rotation() const { return parent_ ? World().worldRotation : localRotation_; }
 
 void Object::SetRotation(Quat q) {
-  localRotation = parent_ ? (parent_->Rotation().Conjugate() * q).Normalized() : q.Normalized();
+  SetLocalRotation(parent_ ? (parent_->Rotation().Conjugate() * q).Normalized() : q.Normalized());
 }
 
-Vec3 Object::LossyScale() const { return parent_ ? World().lossyScale : localScale; }
+Vec3 Object::LossyScale() const { return parent_ ? World().lossyScale : localScale_; }
 
 void Object::LookAt(Vec3 target, Vec3 up) {
   Vec3 d = target - Position();
@@ -91,7 +115,7 @@ void Object::Translate(Vec3 delta, bool worldSpace) {
 void Object::Rotate(Vec3 e, bool worldSpace) {
   Quat r = Quat::Euler(e);
   if (worldSpace) SetRotation(r * Rotation());
-  else localRotation = (localRotation * r).Normalized();
+  else SetLocalRotation((localRotation_ * r).Normalized());
 }
 
 Object* Object::Root() {
@@ -148,6 +172,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   }
   if (!self) return;
   NoteHierarchyChange();
+  NoteMoved();  // a new parent is a new world transform, whatever the local fields say
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));
@@ -159,8 +184,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
-    localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                  ps.z != 0 ? ws.z / ps.z : ws.z};
+    SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                   ps.z != 0 ? ws.z / ps.z : ws.z});
   }
   RefreshActive(true);
 }

@@ -26,10 +26,26 @@ class Object : public Entity {
   std::string tag = "Untagged";
   int layer = 0;
 
-  // Transform, relative to the parent.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  // Transform, relative to the parent. Written only through the setters, so that a write is
+  // noticed: a write that changes the value puts the object on the moved list (see TakeMoved()).
+  const Vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    NoteMoved();
+  }
+  const Quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) {
+    if (q.x == localRotation_.x && q.y == localRotation_.y && q.z == localRotation_.z && q.w == localRotation_.w) return;
+    localRotation_ = q;
+    NoteMoved();
+  }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    NoteMoved();
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 p);
@@ -37,8 +53,8 @@ class Object : public Entity {
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-  Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 LossyScale() const;
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -142,6 +158,24 @@ class Object : public Entity {
   static uint64_t HierarchyVersion();
   static void NoteHierarchyChange();
 
+  // Every object whose local transform or parent changed since the list was last taken, each
+  // once; an object destroyed meanwhile has left it. Systems that mirror transforms elsewhere
+  // (the physics world) visit these and their descendants instead of looking at everything
+  // they mirror. One system owns taking it, as the engine runs one scene world at a time.
+  // TakeMoved hands the list over (into `out`, replacing what it held) and starts a new one.
+  static void TakeMoved(std::vector<Object*>& out);
+  bool HasMoved() const { return movedSlot_ >= 0; }
+  // Whether a component that mirrors its transform (Component::MirrorsTransform) is or was on
+  // this object or below it, so a visit of what moved can skip whole subtrees without one. The
+  // mirroring system marks the object and its ancestors up to one already marked; marks are
+  // never cleared, so one may say yes where a component has gone, never no where one is. A new
+  // parent is not marked by SetParent: the mirroring system marks it when it sees the move.
+  bool MirrorsBelow() const { return mirrorsBelow_; }
+  void MarkMirrorsBelow() {
+    mirrorsBelow_ = true;
+    for (Object* o = parent_; o && !o->mirrorsBelow_; o = o->parent_) o->mirrorsBelow_ = true;
+  }
+
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
   bool IsTemplate() const { return template_; }
@@ -151,6 +185,11 @@ class Object : public Entity {
   friend class Engine;
   friend class Component;
   void Attach(std::unique_ptr<Component> c);
+  void NoteMoved() {
+    if (movedSlot_ < 0) NoteMovedSlow();
+  }
+  void NoteMovedSlow();
+  void LeaveMoved();
   void RefreshActive(bool awakeNow);
   void SetSceneRecursive(Scene* s);
   template <typename T>
@@ -179,6 +218,10 @@ class Object : public Entity {
   const WorldCache& World() const;
   mutable WorldCache world_;
 
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  int movedSlot_ = -1;  // place in the moved list, or -1
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
@@ -187,6 +230,7 @@ class Object : public Entity {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool template_ = false;
+  bool mirrorsBelow_ = false;
 };
 
 template <typename T>

@@ -8,8 +8,8 @@ namespace engine {
 class BoxCollider : public Collider {
   LR_COMPONENT(BoxCollider)
  public:
-  Vec3 center;
-  Vec3 size{1, 1, 1};
+  ColliderSetting<Vec3> center;
+  ColliderSetting<Vec3> size = Vec3{1, 1, 1};
 
  protected:
   btCollisionShape* CreateShape(Vec3 scale, bool dynamicBody) const override;

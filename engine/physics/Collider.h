@@ -14,14 +14,45 @@ class btCollisionObject;
 
 namespace engine {
 
+namespace detail {
+// Counts writes that changed any collider's settings (trigger flag, surface, shape fields).
+inline uint64_t gColliderSettingsWrites = 0;
+}  // namespace detail
+
+// A collider setting that notices its writes. The physics world looks at every collider's
+// settings again only on the step after one of them changed, so a line of hundreds of static
+// colliders costs nothing per step while nobody edits them. Reads convert to the value; use
+// Get() where a member of the value is wanted (`box->size.Get().x`).
+template <typename T>
+class ColliderSetting {
+ public:
+  ColliderSetting(T v = T{}) : value_(v) {}  // NOLINT: reads and writes as the plain value
+  // A copy belongs to a new collider, which is read whole when it joins the world.
+  ColliderSetting(const ColliderSetting&) = default;
+  ColliderSetting& operator=(const ColliderSetting& o) { return *this = o.value_; }
+  ColliderSetting& operator=(const T& v) {
+    if (!(v == value_)) {
+      value_ = v;
+      ++detail::gColliderSettingsWrites;
+    }
+    return *this;
+  }
+  operator const T&() const { return value_; }  // NOLINT
+  const T& Get() const { return value_; }
+
+ private:
+  T value_;
+};
+
 class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  float friction = 0.6f;    // Bullet combines the two sides by product
-  float bounciness = 0.0f;  // restitution, 0..1
+  Collider() { mirrorsTransform_ = true; }
+  ColliderSetting<bool> isTrigger = false;
+  ColliderSetting<float> friction = 0.6f;    // Bullet combines the two sides by product
+  ColliderSetting<float> bounciness = 0.0f;  // restitution, 0..1
 
   // The body this collider moves with, or null for a static collider.
   Rigidbody* AttachedRigidbody() const;
@@ -52,6 +83,9 @@ class Collider : public Component {
   virtual Vec3 LocalCenter() const { return {}; }
   // True when the shape differs between dynamic and other bodies.
   virtual bool DependsOnBodyKind() const { return false; }
+  // True when the shape can change without a setting being written (a mesh edited in place and
+  // its version bumped): such colliders are looked at on every step.
+  virtual bool LookedAtEveryStep() const { return false; }
 
  private:
   friend class PhysicsWorld;
@@ -68,6 +102,7 @@ class Collider : public Component {
     bool builtTrigger = false;
     bool builtDynamic = false;
     bool moving = false;  // trigger object riding on a body
+    bool riderListed = false;  // in the world's list of trigger objects riding on bodies
     ShapeKey key;
     Vec3 scale;
     Vec3 lastPosition;

@@ -21,6 +21,7 @@ class MeshCollider : public Collider {
   btCollisionShape* CreateShape(Vec3 scale, bool dynamicBody) const override;
   ShapeKey Key() const override;
   bool DependsOnBodyKind() const override { return !convex; }
+  bool LookedAtEveryStep() const override { return true; }
 };
 
 }  // namespace engine

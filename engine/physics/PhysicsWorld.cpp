@@ -5,6 +5,8 @@
 #include <deque>
 #include <unordered_set>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletConvert.h"
@@ -80,9 +82,60 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 // each step. Here the objects that can move (bodies, and trigger objects riding on them) are kept
 // in a list of their own, in the order they were added, and only that list is walked. Static
 // objects are bounded when they are added and again when code moves them (SyncMotion).
+// Bullet's island bookkeeping (which bodies touch, so that they are solved and put to sleep
+// together) walks every object in the world twice per step to number the bodies and to hand
+// them their islands, static ones included. Only bodies that are neither static nor kinematic
+// take part in islands; this does the same numbering over the list of objects that can move, and
+// static objects keep the "no island" marks they were given when they joined.
+class MoverIslands : public btSimulationIslandManager {
+ public:
+  explicit MoverIslands(const std::vector<btCollisionObject*>* movers) : movers_(movers) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* o : *movers_) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* o : *movers_) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        // Where the island pass finds the body in the world's array.
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  const std::vector<btCollisionObject*>* movers_;
+};
+
 class MovingOnlyWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Swaps Bullet's island manager for one that numbers only the objects that can move.
+  void KeepIslandsOfMovers() {
+    if (m_ownsIslandManager) {
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+    }
+    void* mem = btAlignedAlloc(sizeof(MoverIslands), 16);
+    m_islandManager = new (mem) MoverIslands(&movers_);
+    m_ownsIslandManager = true;
+  }
 
   void addCollisionObject(btCollisionObject* o, int group, int mask) override {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
@@ -187,7 +240,12 @@ struct PhysicsWorld::Impl {
 
   // Structure.
   void SyncStructure();
-  void PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard);
+  void PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody);
+  // Places one collider and notes what SyncMotion must do for it.
+  void CheckCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody);
+  // Checks the colliders on a moved object and everything below it.
+  void VisitMoved(Object* o, std::vector<btCollisionShape*>& graveyard, bool findBody);
+  void Forget(Collider* c);
   void CreateStandalone(Collider* c);
   void RemoveStandalone(Collider* c);
   void RebuildCompound(Rigidbody* r);
@@ -283,9 +341,17 @@ struct PhysicsWorld::Impl {
   std::vector<uint64_t> touching;
   std::vector<Event> events;
   std::vector<Collider*> scratchA, scratchB;
-  // Found by the structure check of each step for SyncMotion: standalone trigger objects riding
-  // on bodies, and static colliders whose transform changed.
+  // For SyncMotion: standalone trigger objects riding on bodies (kept from step to step), and
+  // static colliders whose transform changed (found by the structure checks since the last step).
   std::vector<Collider*> riders, movedStatics;
+  // Only what changed is looked at between full checks: colliders that joined the world,
+  // objects that moved (with what is below them), and colliders whose shape can change unseen.
+  std::vector<Collider*> fresh, everyStep;
+  std::vector<Object*> moved;
+  std::vector<btCollisionShape*> graveyard;
+  uint64_t settingsSeen = 0, hierarchySeen = 0;
+  uint64_t fullChecks = 0;
+  size_t lookedAt = 0, lookedAtLastStep = 0;
   bool unloading = false;
 };
 
@@ -338,6 +404,7 @@ class FilteringDispatcher : public btCollisionDispatcher {
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
   world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  world->KeepIslandsOfMovers();
   world->setGravity(ToBt(gravity));
   // Bodies at rest sleep and cost nothing until something wakes them.
   world->setForceUpdateAllAabbs(false);
@@ -470,20 +537,18 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
   b.object = nullptr;
 }
 
-void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard) {
+void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody) {
   auto& b = *c->binding_;
   // Nothing about the scene's structure changed and neither did this collider's shape fields or
   // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
   uint64_t stamp = c->gameObject->TransformStamp();
   b.seenStamp = stamp;
   b.seenPass = structurePass;
-  if (!owner->structureDirty_ && b.placed && c->isTrigger == b.builtTrigger && stamp == b.placedStamp &&
+  if (!findBody && b.placed && c->isTrigger == b.builtTrigger && stamp == b.placedStamp &&
       !c->DependsOnBodyKind() && c->Key() == b.key)
     return;
   b.placedStamp = stamp;
-  Rigidbody* rb = (owner->structureDirty_ || c->isTrigger != b.builtTrigger || !b.placed)
-                      ? FindBody(c)
-                      : b.attached;
+  Rigidbody* rb = (findBody || c->isTrigger != b.builtTrigger || !b.placed) ? FindBody(c) : b.attached;
   bool dynamic = rb && !c->isTrigger && !rb->IsKinematicInPhysics();
   Vec3 scale = c->gameObject->LossyScale();
   bool placementChanged = !b.placed || rb != b.attached || c->isTrigger != b.builtTrigger;
@@ -737,28 +802,38 @@ void PhysicsWorld::Impl::BuildJoint(Joint* j) {
 }
 
 void PhysicsWorld::Impl::SyncStructure() {
-  std::vector<btCollisionShape*> graveyard;
+  // Everything is looked at when bodies or joints came or went (colliders may have changed
+  // bodies) or a collider setting was written somewhere; otherwise only what changed.
+  uint64_t settings = detail::gColliderSettingsWrites;
+  bool full = owner->structureDirty_ || settings != settingsSeen;
+  Object::TakeMoved(moved);
+  // A moved object may have a new parent, and with it a new body to ride on.
+  uint64_t hierarchy = Object::HierarchyVersion();
+  bool reparented = hierarchy != hierarchySeen;
+  hierarchySeen = hierarchy;
+  // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
+  // whose chain is marked now.
+  if (reparented)
+    for (Object* o : moved)
+      if (o->MirrorsBelow() && o->Parent()) o->Parent()->MarkMirrorsBelow();
   {
     Object::TransformReadPass pass;  // placing colliders reads transforms and writes none
     ++structurePass;
-    riders.clear();
-    movedStatics.clear();
-    for (Collider* c : colliders) {
-      PlaceCollider(c, graveyard);
-      // While it is at hand, the collider's own Bullet object is given its surface and, unless
-      // it rides on a body (whose move comes later), told whether it moved: one visit per
-      // collider per step, and SyncMotion sees only the few that need it.
-      auto& b = *c->binding_;
-      if (!b.object) continue;
-      if (c->friction != b.friction || c->bounciness != b.bounciness) {
-        b.object->setFriction(c->friction);
-        b.object->setRestitution(c->bounciness);
-        b.friction = c->friction;
-        b.bounciness = c->bounciness;
-      }
-      if (b.attached) riders.push_back(c);
-      else if (b.seenStamp != b.stamp) movedStatics.push_back(c);
+    if (full) {
+      for (Collider* c : riders) c->binding_->riderListed = false;
+      riders.clear();
+      bool findBodies = owner->structureDirty_ || reparented;
+      for (Collider* c : colliders) CheckCollider(c, graveyard, findBodies);
+      ++fullChecks;
+      settingsSeen = settings;
+    } else {
+      for (Collider* c : fresh) CheckCollider(c, graveyard, true);
+      for (Collider* c : everyStep)
+        if (c->binding_->seenPass != structurePass) CheckCollider(c, graveyard, false);
+      for (Object* o : moved) VisitMoved(o, graveyard, reparented);
     }
+    fresh.clear();
+    moved.clear();
   }
   owner->structureDirty_ = false;
   for (Rigidbody* r : bodies) {
@@ -766,7 +841,51 @@ void PhysicsWorld::Impl::SyncStructure() {
     if (!rb.body || rb.shapeDirty || !Near(r->centerOfMass, rb.centerOfMass)) RebuildCompound(r);
   }
   for (btCollisionShape* s : graveyard) delete s;
+  graveyard.clear();
   for (Joint* j : joints) BuildJoint(j);
+}
+
+void PhysicsWorld::Impl::CheckCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+  auto& b = *c->binding_;
+  b.seenPass = structurePass;
+  ++lookedAt;
+  PlaceCollider(c, graveyard, findBody);
+  // While it is at hand, the collider's own Bullet object is given its surface and, unless it
+  // rides on a body (whose move comes later), told whether it moved.
+  if (!b.object) return;
+  if (c->friction != b.friction || c->bounciness != b.bounciness) {
+    b.object->setFriction(c->friction);
+    b.object->setRestitution(c->bounciness);
+    b.friction = c->friction;
+    b.bounciness = c->bounciness;
+  }
+  if (b.attached) {
+    if (!b.riderListed) {
+      b.riderListed = true;
+      riders.push_back(c);
+    }
+  } else if (b.seenStamp != b.stamp) {
+    movedStatics.push_back(c);
+  }
+}
+
+void PhysicsWorld::Impl::VisitMoved(Object* o, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+  if (!o->MirrorsBelow()) return;
+  for (const auto& comp : o->Components()) {
+    if (!comp->MirrorsTransform()) continue;
+    auto* c = static_cast<Collider*>(comp.get());
+    auto& b = *c->binding_;
+    if (b.registered && b.world == owner && b.seenPass != structurePass) CheckCollider(c, graveyard, findBody);
+  }
+  for (const auto& child : o->Children()) VisitMoved(child.get(), graveyard, findBody);
+}
+
+void PhysicsWorld::Impl::Forget(Collider* c) {
+  auto drop = [c](std::vector<Collider*>& list) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); };
+  drop(fresh);
+  drop(movedStatics);
+  if (c->binding_->riderListed) drop(riders);
+  if (c->LookedAtEveryStep()) drop(everyStep);
 }
 
 // ---- one step ----
@@ -803,9 +922,18 @@ void PhysicsWorld::Impl::SyncMotion() {
   Object::TransformReadPass pass;  // from here on only Bullet's copies are written
   // Trigger objects riding on bodies are looked at afresh, after the bodies' moves just made;
   // static colliders were looked at by the structure check of this step.
-  for (Collider* c : riders) MoveStandalone(c, c->gameObject->TransformStamp());
+  size_t kept = 0;
+  for (Collider* c : riders) {
+    auto& b = *c->binding_;
+    if (!b.attached || !b.object) {  // no longer riding: it is static now, or inside a compound
+      b.riderListed = false;
+      continue;
+    }
+    riders[kept++] = c;
+    MoveStandalone(c, c->gameObject->TransformStamp());
+  }
+  riders.resize(kept);
   for (Collider* c : movedStatics) MoveStandalone(c, c->binding_->seenStamp);
-  riders.clear();
   movedStatics.clear();
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
@@ -1066,6 +1194,8 @@ PhysicsWorld* PhysicsWorld::Find(bool logIfMissing) {
 void PhysicsWorld::FixedStep(double dt) {
   impl_->dt = static_cast<float>(dt);
   impl_->SyncStructure();
+  impl_->lookedAtLastStep = impl_->lookedAt;
+  impl_->lookedAt = 0;
   impl_->SyncMotion();
   impl_->world->stepSimulation(static_cast<btScalar>(dt), 0);
   impl_->WriteBack();
@@ -1098,6 +1228,10 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 
 void PhysicsWorld::SyncStructure() {
   if (structureDirty_) {
+    impl_->SyncStructure();
+    return;
+  }
+  if (!impl_->fresh.empty()) {
     impl_->SyncStructure();
     return;
   }
@@ -1256,6 +1390,9 @@ Bounds PhysicsWorld::BoundsOf(const Collider* c) {
   return out;
 }
 
+size_t PhysicsWorld::CollidersLookedAtLastStep() const { return impl_->lookedAtLastStep; }
+uint64_t PhysicsWorld::FullChecks() const { return impl_->fullChecks; }
+
 size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::TouchingTriggerPairs() const { return impl_->triggerPairs.size(); }
@@ -1279,7 +1416,9 @@ void PhysicsWorld::Register(Collider* c) {
   b.registered = true;
   b.listIndex = static_cast<int>(impl_->colliders.size());
   impl_->colliders.push_back(c);
-  structureDirty_ = true;
+  impl_->fresh.push_back(c);
+  if (c->gameObject) c->gameObject->MarkMirrorsBelow();
+  if (c->LookedAtEveryStep()) impl_->everyStep.push_back(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -1288,6 +1427,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   // Partners are told first, while this collider is still whole.
   impl_->DropPairsOf(c);
   if (!b.registered) return;  // an exit call disabled it again
+  impl_->Forget(c);
   impl_->RemoveStandalone(c);
   if (b.inCompound && b.attached) {
     Rigidbody* r = b.attached;

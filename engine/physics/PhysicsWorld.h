@@ -1,6 +1,8 @@
 // The physics system: one Bullet dynamics world stepped once per engine physics step by the
 // fixed step (no substeps). Each step it brings Bullet up to date with the scene (new and
-// removed colliders and bodies, changed settings, moved static colliders and kinematic bodies),
+// removed colliders and bodies, changed settings, moved static colliders and kinematic bodies:
+// only colliders on objects that moved, or that joined, are looked at, unless bodies or joints
+// came or went or a collider setting was written, when every collider is looked at once),
 // steps, writes dynamic bodies back to their objects, then works out which collider pairs touch
 // and delivers trigger enter/stay/exit and collision enter to every component of both objects.
 // Delivery works from a snapshot taken after the step, so callbacks may destroy or disable
@@ -56,6 +58,11 @@ class PhysicsWorld : public EngineSystem {
   size_t ColliderCount() const;
   size_t BodyCount() const;
   size_t TouchingTriggerPairs() const;
+  // How many colliders the structure checks looked at during the last fixed step, and how many
+  // steps so far looked at every collider (for tests and benchmarks: both stay low while only
+  // a few things move).
+  size_t CollidersLookedAtLastStep() const;
+  uint64_t FullChecks() const;
 
   // Component hooks.
   void Register(Collider* c);

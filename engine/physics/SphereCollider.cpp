@@ -14,9 +14,9 @@ btCollisionShape* SphereCollider::CreateShape(Vec3 scale, bool) const {
 
 Collider::ShapeKey SphereCollider::Key() const {
   ShapeKey k;
-  k.values[0] = center.x;
-  k.values[1] = center.y;
-  k.values[2] = center.z;
+  k.values[0] = center.Get().x;
+  k.values[1] = center.Get().y;
+  k.values[2] = center.Get().z;
   k.values[3] = radius;
   return k;
 }

@@ -8,8 +8,8 @@ namespace engine {
 class SphereCollider : public Collider {
   LR_COMPONENT(SphereCollider)
  public:
-  Vec3 center;
-  float radius = 0.5f;
+  ColliderSetting<Vec3> center;
+  ColliderSetting<float> radius = 0.5f;
 
  protected:
   btCollisionShape* CreateShape(Vec3 scale, bool dynamicBody) const override;

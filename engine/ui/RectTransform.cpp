@@ -235,10 +235,9 @@ void RectTransform::RefreshOnce(uint64_t pass) {
     pivot = {0.5f, 0.5f};
     anchorMin = anchorMax = {0.5f, 0.5f};
     anchoredPosition = {0, 0};
-    gameObject->localPosition.x = screen.x * 0.5f;
-    gameObject->localPosition.y = screen.y * 0.5f;
-    gameObject->localScale = {s, s, s};
-    writtenLocal_ = {gameObject->localPosition.x, gameObject->localPosition.y};
+    gameObject->SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, gameObject->LocalPosition().z});
+    gameObject->SetLocalScale({s, s, s});
+    writtenLocal_ = {gameObject->LocalPosition().x, gameObject->LocalPosition().y};
     writtenAnchored_ = anchoredPosition;
     synced_ = true;
     return;
@@ -246,14 +245,13 @@ void RectTransform::RefreshOnce(uint64_t pass) {
   Vec2 ps, pp;
   ParentFrame(ps, pp, pass);
   size_ = Mul(ps, anchorMax - anchorMin) + sizeDelta;
-  Vec2 local{gameObject->localPosition.x, gameObject->localPosition.y};
+  Vec2 local{gameObject->LocalPosition().x, gameObject->LocalPosition().y};
   if (synced_ && anchoredPosition == writtenAnchored_ && !(local == writtenLocal_)) {
     // Someone moved the object itself (a tween, a drag): that is the new anchored position.
     anchoredPosition = local - LocalFromAnchored({0, 0}, ps, pp);
   }
   Vec2 nl = LocalFromAnchored(anchoredPosition, ps, pp);
-  gameObject->localPosition.x = nl.x;
-  gameObject->localPosition.y = nl.y;
+  gameObject->SetLocalPosition({nl.x, nl.y, gameObject->LocalPosition().z});
   writtenLocal_ = nl;
   writtenAnchored_ = anchoredPosition;
   synced_ = true;

@@ -3,13 +3,13 @@
 // sizeDelta is the size beyond the distance between the anchors (the whole size when the anchors
 // meet, an inset when they stretch). Units are canvas units (reference pixels, see Canvas).
 //
-// The object's local transform is kept in step: after a layout refresh localPosition (x, y) is
+// The object's local transform is kept in step: after a layout refresh the local position (x, y) is
 // the pivot's place relative to the parent's pivot, so tweens, Object::Position() and
 // parent/child transforms all work on UI objects as on any other. A move written straight to
-// localPosition (a tween, a drag) is folded back into anchoredPosition at the next refresh;
-// writing anchoredPosition wins over a local move made in the same frame. localScale and a
+// the local position (a tween, a drag) is folded back into anchoredPosition at the next refresh;
+// writing anchoredPosition wins over a local move made in the same frame. The local scale and a
 // rotation about z scale and turn the element on screen and in hit tests. The first refresh
-// takes the layout fields as they are, so scene builders set anchoredPosition, not localPosition.
+// takes the layout fields as they are, so scene builders set anchoredPosition, not the local position.
 //
 // Refreshes happen on every query below and once per frame for every shown rectangle
 // (EventSystem); a hidden one is laid out once, then again when it is shown.

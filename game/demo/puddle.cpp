@@ -12,7 +12,7 @@ using namespace engine;
 namespace game {
 
 void puddle::Awake() {
-  gameObject->localScale = {0.2f, 0.2f, 0.2f};
+  gameObject->SetLocalScale({0.2f, 0.2f, 0.2f});
   Invoke("disableCollider", 0.25f);
   Invoke("cleanUp", 5);
 }
@@ -20,7 +20,7 @@ void puddle::Awake() {
 void puddle::Update() {
   if (cleaning) return;
   float k = Clamp01(static_cast<float>(Time::Delta()) * 3);
-  gameObject->localScale = Lerp(gameObject->localScale, Vec3::One(), k);
+  gameObject->SetLocalScale(Lerp(gameObject->LocalScale(), Vec3::One(), k));
 }
 
 void puddle::disableCollider() {

@@ -59,7 +59,7 @@ void snowman::Update() {
   float goal = (anim ? !anim->GetBool("hidden") : !hidden) ? 1.0f : 0.0f;
   popScale += (goal - popScale) * Clamp01(dt * 6);
   if (rend && rend->gameObject != gameObject)
-    rend->gameObject->localScale = {1, std::max(0.05f, popScale), 1};
+    rend->gameObject->SetLocalScale({1, std::max(0.05f, popScale), 1});
 }
 
 void snowman::OnTriggerEnter(Collider* other) {

@@ -31,8 +31,8 @@ static Object* HangingPart(Object* visual) {
 }
 
 void vehicleWheel::Start() {
-  if (Object* h = HangingPart(visualWheel.Get())) restLocalPosition = h->localPosition;
-  if (visualWheel) baseRotation_ = visualWheel->localRotation;
+  if (Object* h = HangingPart(visualWheel.Get())) restLocalPosition = h->LocalPosition();
+  if (visualWheel) baseRotation_ = visualWheel->LocalRotation();
 }
 
 void vehicleWheel::ProbeGround() {
@@ -60,8 +60,8 @@ void vehicleWheel::FixedUpdate() {
   if (v && radius > 0) spin = std::fmod(spin + v->forwardSpeed / radius * kRad2Deg * dt, 360.0f);
   if (fireShrinking_) {
     if (Object* f = fireTrail.Get()) {
-      f->localScale = f->localScale * std::max(0.0f, 1 - dt * 4);
-      if (f->localScale.x < 0.05f) {
+      f->SetLocalScale(f->LocalScale() * std::max(0.0f, 1 - dt * 4));
+      if (f->LocalScale().x < 0.05f) {
         Destroy(f);
         fireTrail = nullptr;
         fireShrinking_ = false;
@@ -76,12 +76,12 @@ void vehicleWheel::FixedUpdate() {
 void vehicleWheel::LateUpdate() {
   Object* visual = visualWheel.Get();
   if (!visual) return;
-  if (Object* h = HangingPart(visual)) h->localPosition = restLocalPosition - Vec3{0, hang, 0};
-  visual->localRotation = Quat::AngleAxis(spin, Vec3::Right()) * baseRotation_;
+  if (Object* h = HangingPart(visual)) h->SetLocalPosition(restLocalPosition - Vec3{0, hang, 0});
+  visual->SetLocalRotation(Quat::AngleAxis(spin, Vec3::Right()) * baseRotation_);
   if (IsFront() && vehicle) {
     Object* pivot = visual->Parent();
     if (pivot && (pivot->name == "turnLF" || pivot->name == "turnRF"))
-      pivot->localRotation = Quat::AngleAxis(vehicle->steerInput * 30, Vec3::Up());
+      pivot->SetLocalRotation(Quat::AngleAxis(vehicle->steerInput * 30, Vec3::Up()));
   }
 }
 

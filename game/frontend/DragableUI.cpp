@@ -32,7 +32,7 @@ void DragableUI::Awake() {
 
 void DragableUI::OnBeginDrag(engine::PointerEventData& ped) {
   if (!dragObject || !dragArea) return;
-  originalPanelLocalPosition = dragObject->gameObject->localPosition;
+  originalPanelLocalPosition = dragObject->gameObject->LocalPosition();
   engine::Vec2 local;
   if (dragArea->ScreenPointToLocalPoint(ped.position, local)) originalLocalPointerPosition = local;
   dragStarted_ = true;
@@ -52,9 +52,9 @@ void DragableUI::FollowPointer(engine::PointerEventData& ped) {
   engine::Vec2 local;
   if (dragArea->ScreenPointToLocalPoint(ped.position, local)) {
     engine::Vec2 offset = local - originalLocalPointerPosition;
-    dragObject->gameObject->localPosition = {originalPanelLocalPosition.x + offset.x,
+    dragObject->gameObject->SetLocalPosition({originalPanelLocalPosition.x + offset.x,
                                              originalPanelLocalPosition.y + offset.y,
-                                             originalPanelLocalPosition.z};
+                                             originalPanelLocalPosition.z});
   }
   ClampToArea();
 }
@@ -64,14 +64,14 @@ void DragableUI::DebugPoint(engine::PointerEventData&) {}
 void DragableUI::ClampToArea() {
   if (!dragObject || !dragArea) return;
   engine::Object* o = dragObject->gameObject;
-  engine::Vec3 pos = o->localPosition;
+  engine::Vec3 pos = o->LocalPosition();
   engine::Rect area = dragArea->LocalRect();
   engine::Rect own = dragObject->LocalRect();
   engine::Vec2 min{area.XMin() - own.XMin(), area.YMin() - own.YMin()};
   engine::Vec2 max{area.XMax() - own.XMax(), area.YMax() - own.YMax()};
   pos.x = ClampBetween(pos.x, min.x, max.x);
   pos.y = ClampBetween(pos.y, min.y, max.y);
-  o->localPosition = pos;
+  o->SetLocalPosition(pos);
 }
 
 }  // namespace game

@@ -27,13 +27,13 @@ namespace {
 // A page element slides to a local x, y (its resting place is 0, 0).
 void Move(Object* o, float x, float y, float seconds, const char* ease) {
   if (!o) return;
-  tween::Tween::MoveLocal(o, {x, y, o->localPosition.z}, seconds).Axes(tween::XY).Ease(ease);
+  tween::Tween::MoveLocal(o, {x, y, o->LocalPosition().z}, seconds).Axes(tween::XY).Ease(ease);
 }
 
 // A page element grows or shrinks at a fixed pace.
 void ScaleTo(Object* o, float x, float y, float speed) {
   if (!o) return;
-  tween::Tween::Scale(o, {x, y, o->localScale.z}, tween::Speed{speed})
+  tween::Tween::Scale(o, {x, y, o->LocalScale().z}, tween::Speed{speed})
       .Axes(tween::XY)
       .Ease(tween::Ease::Linear);
 }
@@ -213,7 +213,7 @@ void Menu::TweenLevelSelection() {
   currentPage = "LevelSelection";
   Move(backBtn.Get(), 0, 0, 0.85f, "easeInOutBounce");
   if (Object* p = panel_LS.Get())
-    tween::Tween::MoveLocal(p, {0, 0, p->localPosition.z}, 0.35f)
+    tween::Tween::MoveLocal(p, {0, 0, p->LocalPosition().z}, 0.35f)
         .Axes(tween::XY)
         .Ease("easeInOutSine")
         .OnComplete(gameObject, "AdjustContentLS");

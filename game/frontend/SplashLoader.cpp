@@ -11,8 +11,8 @@ void SplashLoader::Start() {
   GameData::SetIsFrom("");
   if (GUITexture* pic = bg.Get()) {
     // The overlay rectangle is the inset alone when the transform adds no size of its own.
-    pic->gameObject->localPosition = {0, 0, pic->gameObject->localPosition.z};
-    pic->gameObject->localScale = {0, 0, 1};
+    pic->gameObject->SetLocalPosition({0, 0, pic->gameObject->LocalPosition().z});
+    pic->gameObject->SetLocalScale({0, 0, 1});
     Engine& eng = Engine::Current();
     pic->pixelInset = Rect(0, 0, static_cast<float>(eng.ScreenWidth()),
                            static_cast<float>(eng.ScreenHeight()));

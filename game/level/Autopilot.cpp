@@ -169,7 +169,7 @@ void Autopilot::Survey() {
   }
   auto zoneLength = [](engine::Object* o) {
     auto* box = o->GetComponent<engine::BoxCollider>();
-    return box ? box->size.z : 0.0f;
+    return box ? box->size.Get().z : 0.0f;
   };
   float lateral = 0;
   for (SpeedLimitZoneArea* s : engine::FindObjectsOfType<SpeedLimitZoneArea>()) {

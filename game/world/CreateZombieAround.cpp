@@ -57,7 +57,7 @@ Object* CreateZombieAround::CreateGhost() {
     if (z) z->spawnerPos = {};
     ghost->SetPosition(GetNewPos(ghost));
   } else {
-    ghost->localScale = {1, 1, 1};
+    ghost->SetLocalScale({1, 1, 1});
     ghost->SetPosition(GetNewPos(ghost));
   }
   return ghost;

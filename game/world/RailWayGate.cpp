@@ -46,8 +46,8 @@ void RailWayGate::StopIt() {
 engine::Routine RailWayGate::MoveObject() {
   while (objToMove && endPoint && engine::Distance(objToMove->Position(), endPoint->Position()) > 2) {
     engine::Object* o = objToMove.Get();
-    o->localPosition = o->localPosition + o->localRotation * engine::Vec3{0, 0, 1} *
-                                              static_cast<float>(5 * engine::Time::Delta());
+    o->SetLocalPosition(o->LocalPosition() + o->LocalRotation() * engine::Vec3{0, 0, 1} *
+                                              static_cast<float>(5 * engine::Time::Delta()));
     co_await engine::NextFrame();
   }
 }

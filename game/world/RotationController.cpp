@@ -26,7 +26,7 @@ float RotationController::TiltLimit(float a) const {
 void RotationController::Awake() {
   // Physics must not turn what the finger turns.
   if (auto* body = GetComponent<Rigidbody>()) body->freezeRotation = true;
-  originalRotation = gameObject->localRotation;
+  originalRotation = gameObject->LocalRotation();
 }
 
 void RotationController::Update() {
@@ -50,8 +50,8 @@ void RotationController::Update() {
   rotationY = TiltLimit(rotationY);
   rotationYtemp = TiltLimit(rotationYtemp);
   Object* target = ObjectToRotate ? ObjectToRotate.Get() : gameObject;
-  target->localRotation = originalRotation * Quat::AngleAxis(rotationX, Vec3::Up()) *
-                          Quat::AngleAxis(rotationY + stunY, Vec3::Right() * -1.0f);
+  target->SetLocalRotation(originalRotation * Quat::AngleAxis(rotationX, Vec3::Up()) *
+                          Quat::AngleAxis(rotationY + stunY, Vec3::Right() * -1.0f));
   breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10;
 }
 

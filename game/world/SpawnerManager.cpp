@@ -42,15 +42,15 @@ void SpawnerManager::SpawnCoinsAnimation() {
   // back on the picture it was copied from; refresh first so the move below is kept.
   RectTransform::Of(copy)->Refresh();
   copy->SetPosition(at);
-  copy->localScale = source->gameObject->localScale;
+  copy->SetLocalScale(source->gameObject->LocalScale());
   if (Object* sound = deathClipPref.Get()) {
     Camera* cam = Camera::Main();
     Instantiate(sound, cam ? cam->gameObject->Position() : Vec3{}, Quat{});
   }
-  Vec3 target = copy->localPosition;
+  Vec3 target = copy->LocalPosition();
   if (Image* icon = currency_Coin.Get()) {
     RectTransform::Of(icon->gameObject)->Refresh();
-    Vec3 p = icon->gameObject->localPosition;
+    Vec3 p = icon->gameObject->LocalPosition();
     target.x = p.x;
     target.y = p.y;
   }

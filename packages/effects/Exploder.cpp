@@ -29,7 +29,7 @@ void Exploder::Explode(Vec3 point) {
     p.spinAxis = Vec3{rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)}.Normalized();
     if (p.spinAxis.SqrLength() < 0.5f) p.spinAxis = Vec3::Up();
     p.spinSpeed = rng.Range(0.3f, 1.0f) * spin;
-    p.startScale = o->localScale;
+    p.startScale = o->LocalScale();
     pieces_.push_back(p);
   }
   if (Object* tpl = particleTemplate.Get()) {
@@ -50,8 +50,8 @@ void Exploder::Update() {
     if (!o) continue;
     p.velocity.y -= gravity * dt;
     o->SetPosition(o->Position() + p.velocity * dt);
-    o->localRotation = Quat::AngleAxis(p.spinSpeed * dt, p.spinAxis) * o->localRotation;
-    o->localScale = p.startScale * k;
+    o->SetLocalRotation(Quat::AngleAxis(p.spinSpeed * dt, p.spinAxis) * o->LocalRotation());
+    o->SetLocalScale(p.startScale * k);
   }
 }
 
@@ -61,7 +61,7 @@ void ParticleBurst::Awake() {
   static const auto mesh = MeshGen::Sphere(0.5f, 4, 6);
   for (int i = 0; i < count; ++i) {
     Object* o = CreateObject("mote", gameObject);
-    o->localScale = Vec3{1, 1, 1} * (size * rng.Range(0.6f, 1.4f));
+    o->SetLocalScale(Vec3{1, 1, 1} * (size * rng.Range(0.6f, 1.4f)));
     auto* r = o->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     r->material.color = color;
@@ -81,7 +81,7 @@ void ParticleBurst::Update() {
     Object* o = m.object.Get();
     if (!o) continue;
     m.velocity = m.velocity * (1 / (1 + drag * dt)) + Vec3{0, lift * dt, 0};
-    o->localPosition = o->localPosition + m.velocity * dt;
+    o->SetLocalPosition(o->LocalPosition() + m.velocity * dt);
     if (auto* r = o->GetComponent<MeshRenderer>()) r->material.color.a = color.a * alpha;
     if (alpha <= 0 && o->ActiveSelf()) o->SetActive(false);
   }

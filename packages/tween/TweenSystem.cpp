@@ -98,8 +98,8 @@ void TweenSystem::Begin(Record& r) {
   float distance = 0;
   switch (r.kind) {
     case Kind::Position: r.from = o->Position(); break;
-    case Kind::LocalPosition: r.from = o->localPosition; break;
-    case Kind::Scale: r.from = o->localScale; break;
+    case Kind::LocalPosition: r.from = o->LocalPosition(); break;
+    case Kind::Scale: r.from = o->LocalScale(); break;
     case Kind::Rotation:
     case Kind::LocalRotation: {
       r.from = r.kind == Kind::Rotation ? o->EulerAngles() : o->LocalEulerAngles();
@@ -136,8 +136,8 @@ void TweenSystem::Apply(Record& r, float e) {
   Vec3 v = end ? r.to : r.from + (r.to - r.from) * e;
   switch (r.kind) {
     case Kind::Position: o->SetPosition(Masked(o->Position(), v, r.axes)); break;
-    case Kind::LocalPosition: o->localPosition = Masked(o->localPosition, v, r.axes); break;
-    case Kind::Scale: o->localScale = Masked(o->localScale, v, r.axes); break;
+    case Kind::LocalPosition: o->SetLocalPosition(Masked(o->LocalPosition(), v, r.axes)); break;
+    case Kind::Scale: o->SetLocalScale(Masked(o->LocalScale(), v, r.axes)); break;
     case Kind::Rotation: o->SetEulerAngles(v); break;
     case Kind::LocalRotation: o->SetLocalEulerAngles(v); break;
     case Kind::Value: break;

@@ -44,10 +44,10 @@ TEST_F(GhostFigureTest, FigureRisesWhenTheGhostWakesAndSwingsItsArmsWhenItWalks)
   target->SetPosition({0, 0, 30});
   Run(0.1);
   ASSERT_TRUE(model->ActiveInHierarchy());
-  EXPECT_LT(body->localPosition.y, -1.5f);
+  EXPECT_LT(body->LocalPosition().y, -1.5f);
   Run(1.6);
-  EXPECT_GT(body->localPosition.y, -0.1f);
-  EXPECT_LT(body->localPosition.y, 0.3f);
+  EXPECT_GT(body->LocalPosition().y, -0.1f);
+  EXPECT_LT(body->LocalPosition().y, 0.3f);
 
   // Standing, the arms hang still; stalking, they swing with the stride.
   auto armSwing = [&](double seconds) {

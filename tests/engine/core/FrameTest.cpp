@@ -175,9 +175,9 @@ TEST_F(FrameTest, FindByNamePathTagAndType) {
 TEST_F(FrameTest, TransformsComposeThroughParents) {
   Object* p = eng.CreateObject("p");
   Object* c = eng.CreateObject("c", p);
-  p->localPosition = {10, 0, 0};
+  p->SetLocalPosition({10, 0, 0});
   p->SetLocalEulerAngles({0, 90, 0});
-  c->localPosition = {0, 0, 1};
+  c->SetLocalPosition({0, 0, 1});
   Vec3 w = c->Position();
   EXPECT_NEAR(w.x, 11, 1e-4);
   EXPECT_NEAR(w.z, 0, 1e-4);

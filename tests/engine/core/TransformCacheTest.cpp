@@ -2,6 +2,7 @@
 // the cache at once: the object's own local fields, any ancestor's, and a new parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -20,7 +21,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
 
 // The same world position worked out from scratch, walking the chain with no cache.
 Vec3 Uncached(const Object* o, Vec3 p) {
-  for (; o; o = o->Parent()) p = Mat4::TRS(o->localPosition, o->localRotation, o->localScale).MultiplyPoint(p);
+  for (; o; o = o->Parent()) p = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()).MultiplyPoint(p);
   return p;
 }
 
@@ -31,10 +32,10 @@ struct Chain {
   Object* leaf = eng.CreateObject("leaf", mid);
   Object* other = eng.CreateObject("other");
   Chain() {
-    root->localPosition = {1, 0, 0};
-    mid->localPosition = {0, 2, 0};
-    leaf->localPosition = {0, 0, 3};
-    other->localPosition = {10, 0, 0};
+    root->SetLocalPosition({1, 0, 0});
+    mid->SetLocalPosition({0, 2, 0});
+    leaf->SetLocalPosition({0, 0, 3});
+    other->SetLocalPosition({10, 0, 0});
     // Warm every cache, so each case below starts from cached values.
     (void)leaf->Position();
     (void)other->Position();
@@ -47,11 +48,11 @@ TEST(TransformCache, EveryKindOfChangeShowsInTheCachedWorldTransform) {
     std::function<void(Chain&)> change;
   };
   const Case cases[] = {
-      {"the root moves", [](Chain& c) { c.root->localPosition = {5, 5, 5}; }},
-      {"the root turns", [](Chain& c) { c.root->localRotation = Quat::Euler(0, 90, 0); }},
-      {"the root scales", [](Chain& c) { c.root->localScale = {2, 2, 2}; }},
-      {"a middle object moves one axis", [](Chain& c) { c.mid->localPosition.y = -4; }},
-      {"the object itself moves", [](Chain& c) { c.leaf->localPosition = {0, 0, -1}; }},
+      {"the root moves", [](Chain& c) { c.root->SetLocalPosition({5, 5, 5}); }},
+      {"the root turns", [](Chain& c) { c.root->SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+      {"the root scales", [](Chain& c) { c.root->SetLocalScale({2, 2, 2}); }},
+      {"a middle object moves one axis", [](Chain& c) { { Vec3 p = c.mid->LocalPosition(); p.y = -4; c.mid->SetLocalPosition(p); } }},
+      {"the object itself moves", [](Chain& c) { c.leaf->SetLocalPosition({0, 0, -1}); }},
       {"the root moves through SetPosition", [](Chain& c) { c.root->SetPosition({-3, 0, 7}); }},
       {"the middle object gets a new parent", [](Chain& c) { c.mid->SetParent(c.other, false); }},
       {"the middle object leaves its parent", [](Chain& c) { c.mid->SetParent(nullptr, false); }},
@@ -70,14 +71,14 @@ TEST(TransformCache, EveryKindOfChangeShowsInTheCachedWorldTransform) {
 TEST(TransformCache, RotationAndScaleFollowTheParents) {
   Chain c;
   Object *root = c.root, *mid = c.mid, *leaf = c.leaf;
-  root->localRotation = Quat::Euler(0, 90, 0);
-  mid->localScale = {2, 3, 4};
-  root->localScale = {0.5f, 1, 1};
+  root->SetLocalRotation(Quat::Euler(0, 90, 0));
+  mid->SetLocalScale({2, 3, 4});
+  root->SetLocalScale({0.5f, 1, 1});
   Quat r = leaf->Rotation();
-  Quat want = (root->localRotation * mid->localRotation * leaf->localRotation).Normalized();
+  Quat want = (root->LocalRotation() * mid->LocalRotation() * leaf->LocalRotation()).Normalized();
   EXPECT_NEAR(std::abs(r.x * want.x + r.y * want.y + r.z * want.z + r.w * want.w), 1.0f, 1e-5f);
   ExpectNear(leaf->LossyScale(), {1, 3, 4});
-  root->localRotation = Quat::Identity();
+  root->SetLocalRotation(Quat::Identity());
   ExpectNear(leaf->Forward(), {0, 0, 1});
 }
 
@@ -86,9 +87,9 @@ TEST(TransformCache, AnUnchangedChainKeepsItsStamp) {
   Object *root = c.root, *mid = c.mid, *leaf = c.leaf, *other = c.other;
   uint64_t s = leaf->TransformStamp();
   (void)root->Position();
-  mid->localPosition = mid->localPosition;  // the same value written again is no change
+  mid->SetLocalPosition(mid->LocalPosition());  // the same value written again is no change
   EXPECT_EQ(leaf->TransformStamp(), s);
-  other->localPosition = {99, 0, 0};  // an unrelated object
+  other->SetLocalPosition({99, 0, 0});  // an unrelated object
   EXPECT_EQ(leaf->TransformStamp(), s);
 }
 
@@ -105,20 +106,60 @@ TEST(TransformCache, ReadPassesSeeChangesMadeBetweenThem) {
     ExpectNear(c.leaf->Position(), Uncached(c.leaf, {}));
     ExpectNear(c.mid->Position(), Uncached(c.mid, {}));
   }
-  c.root->localPosition = {7, 7, 7};
-  c.mid->localRotation = Quat::Euler(0, 45, 0);
+  c.root->SetLocalPosition({7, 7, 7});
+  c.mid->SetLocalRotation(Quat::Euler(0, 45, 0));
   {
     Object::TransformReadPass outer;
     Object::TransformReadPass inner;  // passes nest
     ExpectNear(c.leaf->Position(), Uncached(c.leaf, {}));
   }
   uint64_t s = c.leaf->TransformStamp();
-  c.leaf->localScale = {3, 3, 3};
+  c.leaf->SetLocalScale({3, 3, 3});
   {
     Object::TransformReadPass pass;
     EXPECT_NE(c.leaf->TransformStamp(), s);
     ExpectNear(c.leaf->LossyScale(), {3, 3, 3});
   }
+}
+
+// The moved list holds each object whose transform changed, once, whichever way it changed;
+// writing a value it already has is no move, and an object destroyed leaves the list.
+TEST(MovedList, HoldsWhatChangedOnceAndForgetsTheDestroyed) {
+  Chain c;
+  std::vector<Object*> moved;
+  Object::TakeMoved(moved);  // what building the chain moved
+  Object::TakeMoved(moved);
+  EXPECT_TRUE(moved.empty());
+
+  c.mid->SetLocalPosition(c.mid->LocalPosition());  // the same value
+  c.leaf->SetLocalScale(c.leaf->LocalScale());
+  Object::TakeMoved(moved);
+  EXPECT_TRUE(moved.empty()) << "an unchanged write is no move";
+
+  c.mid->SetLocalPosition({0, 5, 0});
+  c.mid->SetLocalRotation(Quat::Euler({0, 90, 0}));
+  c.leaf->SetPosition({7, 7, 7});
+  c.other->SetParent(c.root, true);  // a new parent, the world place kept
+  c.root->Rotate({0, 0, 10});
+  Object::TakeMoved(moved);
+  std::sort(moved.begin(), moved.end());
+  std::vector<Object*> want{c.root, c.mid, c.leaf, c.other};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(moved, want);
+  EXPECT_FALSE(c.mid->HasMoved());
+
+  Object* gone = c.eng.CreateObject("gone");
+  c.leaf->SetLocalEulerAngles({0, 45, 0});
+  gone->SetLocalPosition({1, 2, 3});
+  Object* last = c.eng.CreateObject("last");
+  last->SetLocalScale({2, 2, 2});
+  c.eng.Destroy(gone);
+  c.eng.Step(0.02);  // destruction happens at the end of the frame
+  Object::TakeMoved(moved);
+  std::sort(moved.begin(), moved.end());
+  want = {c.leaf, last};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(moved, want) << "the destroyed object left the list";
 }
 
 }  // namespace

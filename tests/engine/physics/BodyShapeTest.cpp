@@ -27,7 +27,7 @@ TEST_F(BodyShapeTest, BoxesJustApartNeitherTouchNorPushAndOverlapsBeginAndEndOnT
     rb->isKinematic = k.kinematic;
     Record(block, "block");
     auto placeAt = [&](float x) {
-      if (k.kinematic) block->localPosition.x = x;
+      if (k.kinematic) { Vec3 p = block->LocalPosition(); p.x = x; block->SetLocalPosition(p); }
       else rb->MovePosition({x, 0, z});
     };
     Steps(5);
@@ -88,7 +88,7 @@ TEST_F(BodyShapeTest, BodyRestsOnTheShapeItsCollidersMakeAsTheyChange) {
 
   // A second box hung a metre below: the crate now stands on it.
   Object* foot = eng.CreateObject("foot", crate);
-  foot->localPosition = {0, -1, 0};
+  foot->SetLocalPosition({0, -1, 0});
   foot->AddComponent<BoxCollider>()->size = {1, 1, 1};
   EXPECT_NEAR(dropAndRest(4), 1.5f, 0.03f);
 

@@ -1,6 +1,7 @@
 // Rigid bodies, collisions and joints: gravity and write-back, collision enter on both sides,
 // ignored pairs, kinematic release keeping its velocity, bodies added and removed at run time.
 #include <cmath>
+#include <string>
 
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -35,6 +36,31 @@ TEST_F(BodyTest, FallingBallHitsGroundOnceOnBothSidesAndComesToRest) {
   EXPECT_NEAR(c.point.y, 0.5f, 0.05f);
 }
 
+// Bodies at rest fall asleep together, among many static colliders that are not part of any
+// island, and a body landing on a sleeping stack wakes the whole stack.
+TEST_F(BodyTest, RestingStackSleepsAndWakesTogether) {
+  for (int i = 0; i < 50; ++i) Box("post" + std::to_string(i), {20.0f + 2.0f * static_cast<float>(i), 0, 20}, {1, 1, 1});
+  auto crate = [&](const std::string& name, Vec3 at) {
+    Object* o = Box(name, at, {1, 1, 1});
+    return o->AddComponent<Rigidbody>();
+  };
+  Rigidbody* low = crate("low", {0, 1, 0});
+  Rigidbody* high = crate("high", {0, 2, 0});
+  Steps(250);
+  EXPECT_TRUE(low->IsSleeping());
+  EXPECT_TRUE(high->IsSleeping());
+  EXPECT_NEAR(high->gameObject->Position().y, 2, 0.05f);
+
+  Rigidbody* dropped = crate("dropped", {0, 6, 0});
+  Steps(40);
+  EXPECT_FALSE(dropped->IsSleeping());
+  EXPECT_FALSE(high->IsSleeping()) << "hit from above";
+  EXPECT_FALSE(low->IsSleeping()) << "woken with the stack it rests in";
+  Steps(300);
+  EXPECT_TRUE(low->IsSleeping() && high->IsSleeping() && dropped->IsSleeping()) << "at rest again";
+  EXPECT_NEAR(dropped->gameObject->Position().y, 3, 0.1f);
+}
+
 TEST_F(BodyTest, KinematicBodyRunningIntoAStaticColliderReportsItButIsNotStopped) {
   Object* wall = Box("wall", {0, 3, 5}, {4, 2, 0.5f});
   Object* cart = Box("cart", {0, 3, 0}, {1, 1, 2});
@@ -42,7 +68,7 @@ TEST_F(BodyTest, KinematicBodyRunningIntoAStaticColliderReportsItButIsNotStopped
   Record(wall, "wall");
   Record(cart, "cart");
   for (int i = 1; i <= 50; ++i) {
-    cart->localPosition.z = 0.2f * static_cast<float>(i);
+    { Vec3 p = cart->LocalPosition(); p.z = 0.2f * static_cast<float>(i); cart->SetLocalPosition(p); }
     eng.Step(0.02);
   }
   EXPECT_EQ(Of("wall").size(), 1u);
@@ -66,7 +92,7 @@ TEST_F(BodyTest, ReleasedKinematicBodyKeepsItsVelocity) {
   Object* ball = Ball("ball", {0, 3, 0}, 0.25f, true);
   auto* rb = ball->GetComponent<Rigidbody>();
   for (int i = 1; i <= 10; ++i) {
-    ball->localPosition.x = 0.1f * static_cast<float>(i);  // 5 m/s along x
+    { Vec3 p = ball->LocalPosition(); p.x = 0.1f * static_cast<float>(i); ball->SetLocalPosition(p); }  // 5 m/s along x
     eng.Step(0.02);
   }
   EXPECT_NEAR(rb->Velocity().x, 5.0f, 0.01f);
@@ -152,7 +178,7 @@ TEST_F(BodyTest, ConfigurableJointLetsOnlyTheFreeAxisMove) {
 TEST_F(BodyTest, CharacterJointSwingsWithinItsLimit) {
   // A rod of 1 m hanging off the world at the origin by one end, starting level.
   Object* arm = eng.CreateObject("arm");
-  arm->localPosition = {0.5f, 5, 0};
+  arm->SetLocalPosition({0.5f, 5, 0});
   arm->AddComponent<BoxCollider>()->size = {1, 0.1f, 0.1f};
   arm->AddComponent<Rigidbody>();
   auto* j = arm->AddComponent<CharacterJoint>();
@@ -170,7 +196,7 @@ TEST_F(BodyTest, CharacterJointSwingsWithinItsLimit) {
 }
 
 TEST_F(BodyTest, MovingAStaticColliderMovesItForQueries) {
-  ground->localPosition = {0, -20, 0};
+  ground->SetLocalPosition({0, -20, 0});
   Steps(1);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 100, &hit));
@@ -179,7 +205,7 @@ TEST_F(BodyTest, MovingAStaticColliderMovesItForQueries) {
 
 TEST_F(BodyTest, BoundsFollowShapeAndScale) {
   Object* crate = Box("crate", {2, 3, 4}, {1, 2, 3});
-  crate->localScale = {2, 1, 1};
+  crate->SetLocalScale({2, 1, 1});
   auto* c = crate->GetComponent<BoxCollider>();
   c->center = {0.5f, 0, 0};
   Steps(1);

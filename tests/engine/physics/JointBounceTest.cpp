@@ -14,7 +14,7 @@ struct JointBounceTest : PhysicsFixture {
   // A 1-m rod hinged at its left end at (x, 5, 0), starting level, free to swing 30 degrees.
   Object* Rod(float x, float bounce) {
     Object* arm = eng.CreateObject("arm");
-    arm->localPosition = {x + 0.5f, 5, 0};
+    arm->SetLocalPosition({x + 0.5f, 5, 0});
     arm->AddComponent<BoxCollider>()->size = {1, 0.1f, 0.1f};
     arm->AddComponent<Rigidbody>()->angularDrag = 0;
     auto* j = arm->AddComponent<CharacterJoint>();

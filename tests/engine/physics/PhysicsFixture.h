@@ -51,7 +51,7 @@ struct PhysicsFixture : ::testing::Test {
 
   Object* Box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false) {
     Object* o = eng.CreateObject(name);
-    o->localPosition = pos;
+    o->SetLocalPosition(pos);
     auto* c = o->AddComponent<BoxCollider>();
     c->size = size;
     c->isTrigger = trigger;
@@ -59,7 +59,7 @@ struct PhysicsFixture : ::testing::Test {
   }
   Object* Ball(const std::string& name, Vec3 pos, float radius, bool kinematic) {
     Object* o = eng.CreateObject(name);
-    o->localPosition = pos;
+    o->SetLocalPosition(pos);
     o->AddComponent<SphereCollider>()->radius = radius;
     o->AddComponent<Rigidbody>()->isKinematic = kinematic;
     return o;

@@ -64,13 +64,13 @@ TEST_F(RaycastTest, RaycastAllListsEachColliderOnceNearestFirst) {
 
 TEST_F(RaycastTest, HitOnABodyNamesTheChildColliderAndTheBody) {
   Object* train = eng.CreateObject("train");
-  train->localPosition = {5, 0, 0};
+  train->SetLocalPosition({5, 0, 0});
   train->AddComponent<Rigidbody>()->isKinematic = true;
   Object* front = eng.CreateObject("front", train);
-  front->localPosition = {0, 0, 2};
+  front->SetLocalPosition({0, 0, 2});
   front->AddComponent<BoxCollider>();
   Object* back = eng.CreateObject("back", train);
-  back->localPosition = {0, 0, -2};
+  back->SetLocalPosition({0, 0, -2});
   auto* backBox = back->AddComponent<BoxCollider>();
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({5, 5, -2}, {0, -1, 0}, 10, &hit));
@@ -85,7 +85,7 @@ TEST_F(RaycastTest, TriangleMeshIsHitOnItsFace) {
   quad->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
   quad->indices = {0, 1, 2, 0, 2, 3};
   Object* wall = eng.CreateObject("wall");
-  wall->localPosition = {20, 0, 6};
+  wall->SetLocalPosition({20, 0, 6});
   wall->AddComponent<MeshCollider>()->sharedMesh = quad;
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({20.5f, 0.5f, 0}, {0, 0, 1}, 100, &hit));
@@ -103,7 +103,7 @@ TEST_F(RaycastTest, TriangleMeshIsHitOnItsFace) {
   ++quad->version;
   quad->ReleaseArrays();  // as the renderer leaves a draw-only mesh once it is uploaded
   Object* other = eng.CreateObject("released");
-  other->localPosition = {40, 0, 6};
+  other->SetLocalPosition({40, 0, 6});
   other->AddComponent<MeshCollider>()->sharedMesh = quad;
   Steps(1);
   EXPECT_FALSE(Physics::Raycast({40.5f, 0.5f, 0}, {0, 0, 1}, 100, &hit));

@@ -21,9 +21,9 @@ struct TriggerTest : PhysicsFixture {
   // the cart exists.
   void DriveTo(float x, int frames) {
     Ref<Object> alive(cart);
-    float x0 = cart->localPosition.x;
+    float x0 = cart->LocalPosition().x;
     for (int i = 1; i <= frames; ++i) {
-      if (alive) cart->localPosition.x = x0 + (x - x0) * static_cast<float>(i) / static_cast<float>(frames);
+      if (alive) { Vec3 p = cart->LocalPosition(); p.x = x0 + (x - x0) * static_cast<float>(i) / static_cast<float>(frames); cart->SetLocalPosition(p); }
       eng.Step(0.02);
     }
   }
@@ -40,7 +40,7 @@ TEST_F(TriggerTest, KinematicCartThroughStaticTriggerEntersStaysEachStepAndExits
   bool inside = false;
   for (int k = 1; k <= 60; ++k) {
     float x = -3.0f + 0.1f * static_cast<float>(k);
-    cart->localPosition.x = x;
+    { Vec3 p = cart->LocalPosition(); p.x = x; cart->SetLocalPosition(p); }
     eng.Step(0.02);
     bool now = std::fabs(x) < 1.25f;
     std::string frame = " @" + std::to_string(k);

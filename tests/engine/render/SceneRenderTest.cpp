@@ -203,7 +203,7 @@ TEST_F(SceneRenderTest, LegacyOverlayAndTextInTheWorldAreDrawn) {
   // An overlay picture over the left quarter, centred vertically (viewport units).
   Object* pic = eng.CreateObject("splash");
   pic->SetPosition({0.125f, 0.5f, 0});
-  pic->localScale = {0.25f, 0.5f, 1};
+  pic->SetLocalScale({0.25f, 0.5f, 1});
   pic->AddComponent<GUITexture>()->color = {1, 1, 1, 1};
   // Overlay text at the top right, anchored by its upper-right corner.
   Object* label = eng.CreateObject("label");

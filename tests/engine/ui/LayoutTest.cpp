@@ -92,7 +92,7 @@ TEST_F(LayoutTest, ChildrenAreLaidOutInTheirParentsRectangle) {
   ExpectRectNear(Rt(parent)->ScreenRect(), {640, 160, 400, 200});
   ExpectRectNear(Rt(child)->ScreenRect(), {650, 170, 50, 50});
   // A half-size parent scales its children on screen too.
-  parent->localScale = {0.5f, 0.5f, 1};
+  parent->SetLocalScale({0.5f, 0.5f, 1});
   ExpectRectNear(Rt(child)->ScreenRect(), {645, 265, 25, 25});
 }
 
@@ -114,15 +114,15 @@ TEST_F(LayoutTest, LocalMovesFoldIntoTheAnchoredPosition) {
   Rt(panel)->anchorMin = Rt(panel)->anchorMax = {1, 0};  // bottom-right corner
   Canvas::RefreshAll();
   // A tween or a drag writes the local position directly.
-  panel->localPosition.x -= 300;
-  panel->localPosition.y += 40;
+  { Vec3 p = panel->LocalPosition(); p.x -= 300; panel->SetLocalPosition(p); }
+  { Vec3 p = panel->LocalPosition(); p.y += 40; panel->SetLocalPosition(p); }
   EXPECT_NEAR(Rt(panel)->ScreenCenter().x, 1280 - 300, 1e-3);
   EXPECT_EQ(Rt(panel)->anchoredPosition, (Vec2{-300, 40}));
   // ...and the element then stays put relative to its anchor when the screen changes.
   eng.SetScreenSize(2560, 1440);
   EXPECT_NEAR(Rt(panel)->ScreenCenter().x, 2560 - 600, 1e-3);
   // Writing the anchored position wins over a local move in the same frame.
-  panel->localPosition.x += 1000;
+  { Vec3 p = panel->LocalPosition(); p.x += 1000; panel->SetLocalPosition(p); }
   Rt(panel)->anchoredPosition = {-10, 10};
   Canvas::RefreshAll();
   EXPECT_EQ(Rt(panel)->anchoredPosition, (Vec2{-10, 10}));
@@ -141,7 +141,7 @@ TEST_F(LayoutTest, HiddenPagesAreLaidOutWhenShown) {
   page->SetActive(false);
   Rt(page)->anchoredPosition = {-300, 0};
   Canvas::RefreshAll();
-  EXPECT_NEAR(page->localPosition.x, 0, 1e-3) << "hidden: not laid out by the frame's pass";
+  EXPECT_NEAR(page->LocalPosition().x, 0, 1e-3) << "hidden: not laid out by the frame's pass";
   EXPECT_NEAR(Rt(badge)->ScreenCenter().x, 440, 1e-3) << "a query lays out the chain it asks about";
   page->SetActive(true);
   Canvas::RefreshAll();
@@ -202,7 +202,7 @@ TEST_F(LayoutTest, ScreenPointsMapIntoTurnedAndSquashedRects) {
   EXPECT_FALSE(Rt(dial)->ContainsScreenPoint({640 + 90, 360}));  // beyond the short side
   ExpectRectNear(Rt(dial)->ScreenRect(), {590, 260, 100, 200});
 
-  dial->localScale = {0, 0, 0};  // scaled out by a page tween
+  dial->SetLocalScale({0, 0, 0});  // scaled out by a page tween
   EXPECT_FALSE(Rt(dial)->ScreenPointToLocalPoint({640, 360}, local));
   EXPECT_FALSE(Rt(dial)->ContainsScreenPoint({640, 360}));
   dial->AddComponent<Text>();

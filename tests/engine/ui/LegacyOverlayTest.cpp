@@ -31,8 +31,8 @@ TEST_F(LegacyOverlayTest, TextureRectComesFromViewportPlaceScaleAndInset) {
   };
   for (const Case& c : cases) {
     Object* o = eng.CreateObject("pic");
-    o->localPosition = c.position;
-    o->localScale = c.scale;
+    o->SetLocalPosition(c.position);
+    o->SetLocalScale(c.scale);
     GUITexture* t = o->AddComponent<GUITexture>();
     t->pixelInset = c.inset;
     EXPECT_EQ(t->ScreenRect(), c.expected);
@@ -41,8 +41,8 @@ TEST_F(LegacyOverlayTest, TextureRectComesFromViewportPlaceScaleAndInset) {
 
 TEST_F(LegacyOverlayTest, HitTestNeedsALiveElementUnderThePoint) {
   Object* o = eng.CreateObject("ad");
-  o->localPosition = {0.5f, 0.5f, 0};
-  o->localScale = {0, 0, 1};
+  o->SetLocalPosition({0.5f, 0.5f, 0});
+  o->SetLocalScale({0, 0, 1});
   GUITexture* t = o->AddComponent<GUITexture>();
   t->pixelInset = {-100, -50, 200, 100};
   EXPECT_TRUE(t->HitTest({640, 360}));
@@ -61,13 +61,13 @@ TEST_F(LegacyOverlayTest, HitTestNeedsALiveElementUnderThePoint) {
 
 TEST_F(LegacyOverlayTest, OverlayDrawsInDepthOrderAndTextHasNoHitArea) {
   Object* front = eng.CreateObject("front");
-  front->localPosition = {0.5f, 0.5f, 2};
+  front->SetLocalPosition({0.5f, 0.5f, 2});
   GUITexture* f = front->AddComponent<GUITexture>();
   Object* back = eng.CreateObject("back");
-  back->localPosition = {0.5f, 0.5f, 1};
+  back->SetLocalPosition({0.5f, 0.5f, 1});
   GUITexture* b = back->AddComponent<GUITexture>();
   Object* label = eng.CreateObject("label");
-  label->localPosition = {0.25f, 0.5f, 3};
+  label->SetLocalPosition({0.25f, 0.5f, 3});
   GUIText* l = label->AddComponent<GUIText>();
   l->pixelOffset = {4, -2};
   EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{b, f, l}));

@@ -16,7 +16,7 @@ struct CamTest : DemoFixture {
   void Make(Vec3 carAt, float yaw, bool carAxes) {
     eng->BeginBatch();
     carObj = eng->CreateObject("car");
-    carObj->localPosition = carAt;
+    carObj->SetLocalPosition(carAt);
     carObj->SetLocalEulerAngles({0, yaw, 0});
     Object* c = eng->CreateObject("Main Camera");
     camera = c->AddComponent<Camera>();

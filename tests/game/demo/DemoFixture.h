@@ -43,14 +43,14 @@ struct DemoFixture : ::testing::Test {
 
   Object* Ground(float y = 0) {
     ground = eng->CreateObject("ground");
-    ground->localPosition = {0, y - 0.5f, 0};
+    ground->SetLocalPosition({0, y - 0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {600, 1, 600};
     return ground;
   }
 
   Camera* MainCamera(Vec3 at, Vec3 lookAt) {
     camObj = eng->CreateObject("Main Camera");
-    camObj->localPosition = at;
+    camObj->SetLocalPosition(at);
     camObj->LookAt(lookAt);
     return camObj->AddComponent<Camera>();
   }
@@ -59,14 +59,14 @@ struct DemoFixture : ::testing::Test {
   vehicleController* Car(Vec3 at = {0, 0, 0}, Quat rot = {}) {
     eng->BeginBatch();
     Object* root = eng->CreateObject("Vehicle");
-    root->localPosition = at;
-    root->localRotation = rot;
+    root->SetLocalPosition(at);
+    root->SetLocalRotation(rot);
     auto* vc = root->AddComponent<vehicleController>();
     Object* body = eng->CreateObject("vehicleBody", root);
     body->AddComponent<MeshRenderer>()->mesh = MeshGen::Box({1.7f, 0.6f, 3.6f});
     auto wheel = [&](const char* name, Vec3 p) {
       Object* w = eng->CreateObject(name, root);
-      w->localPosition = p;
+      w->SetLocalPosition(p);
       w->SetLocalEulerAngles({0, 0, 90});
       w->AddComponent<MeshRenderer>()->mesh = MeshGen::Cylinder(0.4f, 0.3f, 12);
       return w;

@@ -51,7 +51,7 @@ struct HazardsTest : DemoFixture {
   // An object named like one of the car's colliders, for contact tests.
   Collider* Toucher(const std::string& name, Vec3 at) {
     Object* o = eng->CreateObject(name);
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     return o->AddComponent<SphereCollider>();
   }
 };
@@ -62,8 +62,8 @@ TEST_F(HazardsTest, SpawnerPlacesItsPopulationOnTheGroundInsideItsAreaAndStops) 
   Object* a = Template("monsterA");
   Object* b = Template("monsterB");
   Object* sp = eng->CreateObject("baddieSpawner");
-  sp->localPosition = {30, 0, -10};
-  sp->localRotation = Quat::Euler(0, 45, 0);
+  sp->SetLocalPosition({30, 0, -10});
+  sp->SetLocalRotation(Quat::Euler(0, 45, 0));
   auto* s = sp->AddComponent<baddieSpawner>();
   s->goalPopulation = 12;
   s->spawnAreaSize = 20;
@@ -123,7 +123,7 @@ TEST_F(HazardsTest, SpawnerGivesItsGhostsTheTargetTheTemplatesOfTheirIndexAndIts
   Object* melt[3] = {Template("melt0"), Template("melt1"), Template("melt2")};
   Object* sparks[3] = {Template("sparks0"), Template("sparks1"), Template("sparks2")};
   Object* sp = eng->CreateObject("baddieSpawner");
-  sp->localPosition = {5, 0, 40};
+  sp->SetLocalPosition({5, 0, 40});
   auto* s = sp->AddComponent<baddieSpawner>();
   s->goalPopulation = 30;
   s->spawnAreaSize = 12;
@@ -165,7 +165,7 @@ struct SnowmanTest : HazardsTest {
     eng->BeginBatch();
     MainCamera({0, 3, -20}, {0, 1, 0});
     target = eng->CreateObject("car");
-    target->localPosition = {0, 0, -100};
+    target->SetLocalPosition({0, 0, -100});
     Object* o = eng->CreateObject("snowman");
     auto* col = o->AddComponent<SphereCollider>();
     col->isTrigger = true;
@@ -185,19 +185,19 @@ TEST_F(SnowmanTest, ShowsWhenSeenAndNearHidesWhenUnseenAndFar) {
   Frames(2);
   EXPECT_TRUE(sm->hidden) << "100 m away";
   EXPECT_TRUE(anim->GetBool("hidden"));
-  target->localPosition = {0, 0, -59};
+  target->SetLocalPosition({0, 0, -59});
   Frames(2);
   EXPECT_FALSE(sm->hidden);
   EXPECT_FALSE(anim->GetBool("hidden"));
   EXPECT_EQ(anim->CurrentState(), "idle");
   // It turns to face the car, heading only.
-  target->localPosition = {20, 5, -20};
+  target->SetLocalPosition({20, 5, -20});
   Seconds(2);
   Vec3 want = Vec3{20, 0, -20}.Normalized();
   EXPECT_GT(Dot(sm->gameObject->Forward(), want), 0.99f);
   EXPECT_NEAR(sm->gameObject->Forward().y, 0, 1e-4f);
   // Far again but still on screen: it stays up.
-  target->localPosition = {0, 0, -100};
+  target->SetLocalPosition({0, 0, -100});
   Frames(2);
   EXPECT_FALSE(sm->hidden);
   // Off screen and far: it ducks.
@@ -206,14 +206,14 @@ TEST_F(SnowmanTest, ShowsWhenSeenAndNearHidesWhenUnseenAndFar) {
   EXPECT_TRUE(sm->hidden);
   EXPECT_EQ(anim->CurrentState(), "snowman_hide");
   // Off screen but near: it stays ducked until it is seen.
-  target->localPosition = {0, 0, -10};
+  target->SetLocalPosition({0, 0, -10});
   Frames(2);
   EXPECT_TRUE(sm->hidden);
 }
 
 TEST_F(SnowmanTest, CarContactBurstsItAndItComesBackHiddenFiveSecondsLater) {
   Make();
-  target->localPosition = {0, 0, -30};
+  target->SetLocalPosition({0, 0, -30});
   Frames(2);
   ASSERT_FALSE(sm->hidden);
   Collider* body = Toucher("colBody", {0, 0, -2});
@@ -222,7 +222,7 @@ TEST_F(SnowmanTest, CarContactBurstsItAndItComesBackHiddenFiveSecondsLater) {
   Frames(1);
   EXPECT_EQ(BlastProbe::count, 1);
   EXPECT_NEAR(Distance(BlastProbe::lastPoint, {0, 0, -1}), 0, 1e-4f) << "midway between the two";
-  target->localPosition = {0, 0, -100};  // gone on, so nothing makes it show itself again
+  target->SetLocalPosition({0, 0, -100});  // gone on, so nothing makes it show itself again
   Seconds(4.9f);
   EXPECT_FALSE(sm->gameObject->ActiveSelf());
   Seconds(0.2f);
@@ -233,7 +233,7 @@ TEST_F(SnowmanTest, CarContactBurstsItAndItComesBackHiddenFiveSecondsLater) {
 
 TEST_F(SnowmanTest, OnlyTheCarsCollidersBurstAShowingSnowman) {
   Make();
-  target->localPosition = {0, 0, -30};
+  target->SetLocalPosition({0, 0, -30});
   Frames(2);
   struct Case {
     const char* name;
@@ -284,16 +284,16 @@ TEST_F(PuddleTest, GrowsFromAFifthLosesItsTriggerAndLingersWhileSeen) {
   MainCamera({0, 3, -10}, {0, 0, 0});
   Object* p = Spawn({0, 0, 0});
   Ref<Object> ref = p;
-  EXPECT_FLOAT_EQ(p->localScale.x, 0.2f);
-  EXPECT_FLOAT_EQ(p->localScale.y, 0.2f);
+  EXPECT_FLOAT_EQ(p->LocalScale().x, 0.2f);
+  EXPECT_FLOAT_EQ(p->LocalScale().y, 0.2f);
   Frames(10);  // 0.2 s
-  EXPECT_GT(p->localScale.x, 0.3f);
-  EXPECT_LT(p->localScale.x, 0.9f);
+  EXPECT_GT(p->LocalScale().x, 0.3f);
+  EXPECT_LT(p->LocalScale().x, 0.9f);
   EXPECT_TRUE(p->GetComponent<BoxCollider>()->Enabled());
   Frames(4);  // past 0.25 s
   EXPECT_FALSE(p->GetComponent<BoxCollider>()->Enabled());
   Seconds(2);
-  EXPECT_NEAR(p->localScale.x, 1.0f, 0.01f);
+  EXPECT_NEAR(p->LocalScale().x, 1.0f, 0.01f);
   Seconds(2.8f);  // clean-up at 5 s
   ASSERT_TRUE(ref);
   EXPECT_TRUE(p->GetComponent<puddle>()->cleaning);
@@ -362,7 +362,7 @@ TEST_F(HazardsTest, DrivingOverABoostPadSpeedsTheCarUp) {
     if (withPad) {
       eng->BeginBatch();
       Object* pad = eng->CreateObject("speedboost");
-      pad->localPosition = {0, 0.2f, 4};
+      pad->SetLocalPosition({0, 0.2f, 4});
       auto* c = pad->AddComponent<BoxCollider>();
       c->isTrigger = true;
       c->size = {3, 1, 2};
@@ -382,7 +382,7 @@ TEST_F(HazardsTest, DrivingOverABoostPadSpeedsTheCarUp) {
 TEST_F(HazardsTest, SwapToExploderTurnsIntoOneExplosionOnAnyContact) {
   eng->BeginBatch();
   Object* prop = eng->CreateObject("crate");
-  prop->localPosition = {0, 0, 4};
+  prop->SetLocalPosition({0, 0, 4});
   auto* sw = prop->AddComponent<game::swapToExploder>();
   sw->exploderObj = BlastTemplate();
   eng->EndBatch();
@@ -401,7 +401,7 @@ TEST_F(HazardsTest, DemoExplosionBurstsLeavesItsResidueAndGoes) {
   eng->BeginBatch();
   Object* residue = Template("melt");
   Object* fx = eng->CreateObject("burst");
-  fx->localPosition = {0, 1, 0};
+  fx->SetLocalPosition({0, 1, 0});
   fx->AddComponent<game::DemoParticles>()->emitting = false;
   auto* e = fx->AddComponent<game::DemoExplosion>();
   e->residue = residue;

@@ -55,7 +55,7 @@ TEST_F(SceneryTest, HouseLightsSwitchOffBeyond200AndOnInside150) {
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.distance);
-      car->localPosition = {0, 0, s.distance};
+      car->SetLocalPosition({0, 0, s.distance});
       Frames(2);
       EXPECT_EQ(lit(), s.lit);
     }
@@ -68,7 +68,7 @@ TEST_F(SceneryTest, HouseLightsSwitchOffBeyond200AndOnInside150) {
 TEST_F(SceneryTest, OneWindowIsNeverLeftOnAloneAndAHouseWithoutTargetStaysLit) {
   eng->BeginBatch();
   Object* car = eng->CreateObject("car");
-  car->localPosition = {0, 0, 500};
+  car->SetLocalPosition({0, 0, 500});
   auto* single = eng->CreateObject("hut")->AddComponent<houseLights>();
   single->target = car;
   single->randomLeftOn = true;
@@ -139,7 +139,7 @@ TEST_F(SceneryTest, FireAndSnowAdvanceOnPhysicsStepsAndKeepASteadyCrowd) {
   fp->startVelocity = {0, 1, 0};
   fire->AddComponent<game::fireTrail>();
   Object* snow = eng->CreateObject("snowFlakes");
-  snow->localPosition = {0, 10, 0};
+  snow->SetLocalPosition({0, 10, 0});
   auto* sp = snow->AddComponent<game::DemoParticles>();
   sp->rate = 100;
   sp->lifetime = 2;
@@ -178,10 +178,10 @@ TEST(MergeSnap, NearestTenthWithTiesToEven) {
 TEST_F(SceneryTest, MergerJoinsTheChildrenIntoOneSnappedMeshWithItsCollider) {
   eng->BeginBatch();
   Object* wall = eng->CreateObject("wall");
-  wall->localPosition = {0, 0, 10};
+  wall->SetLocalPosition({0, 0, 10});
   auto stone = [&](Vec3 at) {
     Object* s = eng->CreateObject("stone", wall);
-    s->localPosition = at;
+    s->SetLocalPosition(at);
     auto* r = s->AddComponent<MeshRenderer>();
     r->mesh = MeshGen::Box({1, 1, 1});
     r->material.color = {0.5f, 0.5f, 0.55f, 1};

@@ -132,15 +132,15 @@ TEST_F(VehicleTest, ScaledWheelModelGivesAScaledRadiusAndTheCarKeepsItsHeading) 
   // A wheel model whose mesh hangs on a child scaled by 1.5: the radius follows the child.
   eng->BeginBatch();
   Object* root = eng->CreateObject("Vehicle");
-  root->localRotation = Quat::Euler(0, 90, 0);
+  root->SetLocalRotation(Quat::Euler(0, 90, 0));
   auto* vc = root->AddComponent<vehicleController>();
   Object* body = eng->CreateObject("vehicleBody", root);
   body->AddComponent<MeshRenderer>()->mesh = MeshGen::Box({1.7f, 0.6f, 3.6f});
   auto wheel = [&](const char* name, Vec3 p) {
     Object* w = eng->CreateObject(name, root);
-    w->localPosition = p;
+    w->SetLocalPosition(p);
     Object* model = eng->CreateObject("tyre", w);
-    model->localScale = {1.5f, 1.5f, 1.5f};
+    model->SetLocalScale({1.5f, 1.5f, 1.5f});
     model->SetLocalEulerAngles({0, 0, 90});
     model->AddComponent<MeshRenderer>()->mesh = MeshGen::Cylinder(0.4f, 0.3f, 12);
     return w;
@@ -269,7 +269,7 @@ TEST_F(VehicleTest, WheelsHangDownInTheAirAndSitUpOnTheGround) {
     // The visual wheel (or its steering pivot) drops by the hang below the body.
     Object* v = up->visualWheel.Get();
     Object* holder = up->IsFront() ? v->Parent() : v;
-    EXPECT_NEAR(holder->localPosition.y, up->restLocalPosition.y - up->hang, 1e-4f);
+    EXPECT_NEAR(holder->LocalPosition().y, up->restLocalPosition.y - up->hang, 1e-4f);
   }
 }
 

@@ -42,7 +42,7 @@ struct DailyRewardTest : FrontendFixture {
     DailyReward::onCoinsChanged.AddListener(label, &CoinLabel::Refresh);
     eng->EndBatch();
   }
-  float PanelScale() const { return reward->panel->localScale.x; }
+  float PanelScale() const { return reward->panel->LocalScale().x; }
   std::vector<int> InteractableDays() const {
     std::vector<int> out;
     for (int d = 0; d < static_cast<int>(reward->claimButton.size()); ++d)

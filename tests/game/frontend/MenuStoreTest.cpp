@@ -210,15 +210,15 @@ TEST_F(MenuStoreTest, AllLocomotivesPurchaseRefreshesThePageAndHidesTheModels) {
 
 TEST_F(MenuStoreTest, AllLocomotivesBoughtInTheStoreLeaveTheLocomotivePageAway) {
   Open();
-  Vec3 view = m->camObj->localPosition;
+  Vec3 view = m->camObj->LocalPosition();
   Press("OnShop");
   m->OnCallBackPurchasedItem(Menu::kItemAllTrains);
   Run(1.0);
   EXPECT_TRUE(GameData::IsTrainUnlock(5));
   EXPECT_EQ(m->currentPage, "Store");
-  EXPECT_EQ(m->nextTrain_TS->localScale.x, 0) << "no locomotive arrow over the store";
-  EXPECT_EQ(m->preTrain_TS->localScale.x, 0);
-  EXPECT_NEAR(Distance(m->camObj->localPosition, view), 0, 1e-3) << "the camera keeps the station view";
+  EXPECT_EQ(m->nextTrain_TS->LocalScale().x, 0) << "no locomotive arrow over the store";
+  EXPECT_EQ(m->preTrain_TS->LocalScale().x, 0);
+  EXPECT_NEAR(Distance(m->camObj->LocalPosition(), view), 0, 1e-3) << "the camera keeps the station view";
 }
 
 TEST_F(MenuStoreTest, OtherItemsGrantNothingInTheMenu) {

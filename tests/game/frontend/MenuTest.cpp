@@ -82,22 +82,22 @@ TEST_F(MenuTest, PageMachineFollowsEveryButton) {
 TEST_F(MenuTest, PagesSlideToTheirPlaces) {
   Open();
   Run(1.2);
-  EXPECT_NEAR(m->playBtn->localPosition.x, 0, 1e-3);
-  EXPECT_NEAR(m->backBtn->localPosition.y, 256, 1e-3);
-  EXPECT_NEAR(m->title_Menu->localScale.x, 1, 1e-3);
+  EXPECT_NEAR(m->playBtn->LocalPosition().x, 0, 1e-3);
+  EXPECT_NEAR(m->backBtn->LocalPosition().y, 256, 1e-3);
+  EXPECT_NEAR(m->title_Menu->LocalScale().x, 1, 1e-3);
   Press("OnPlay");
-  EXPECT_NEAR(m->playBtn->localPosition.x, 500, 1e-3);
-  EXPECT_NEAR(m->playBtn->localPosition.y, -500, 1e-3);
-  EXPECT_NEAR(m->bottomT->localPosition.x, -456, 1e-3);
-  EXPECT_NEAR(m->title_Menu->localScale.x, 0, 1e-3);
-  EXPECT_NEAR(m->panel_LS->localPosition.x, 0, 1e-3);
+  EXPECT_NEAR(m->playBtn->LocalPosition().x, 500, 1e-3);
+  EXPECT_NEAR(m->playBtn->LocalPosition().y, -500, 1e-3);
+  EXPECT_NEAR(m->bottomT->LocalPosition().x, -456, 1e-3);
+  EXPECT_NEAR(m->title_Menu->LocalScale().x, 0, 1e-3);
+  EXPECT_NEAR(m->panel_LS->LocalPosition().x, 0, 1e-3);
   Run(0.5);
-  EXPECT_NEAR(m->backBtn->localPosition.y, 0, 1e-3);
+  EXPECT_NEAR(m->backBtn->LocalPosition().y, 0, 1e-3);
   Press("Level1");
-  EXPECT_NEAR(m->panel_LS->localPosition.x, 1024, 1e-3);
-  EXPECT_NEAR(m->featurePanel_TS->localPosition.x, 0, 1e-3);
-  EXPECT_NEAR(m->nextTrain_TS->localScale.x, 1, 1e-3);
-  EXPECT_NEAR(m->preTrain_TS->localScale.x, 0, 1e-3) << "no previous locomotive before the first";
+  EXPECT_NEAR(m->panel_LS->LocalPosition().x, 1024, 1e-3);
+  EXPECT_NEAR(m->featurePanel_TS->LocalPosition().x, 0, 1e-3);
+  EXPECT_NEAR(m->nextTrain_TS->LocalScale().x, 1, 1e-3);
+  EXPECT_NEAR(m->preTrain_TS->LocalScale().x, 0, 1e-3) << "no previous locomotive before the first";
   Vec3 stop = m->trainPoints[1]->Position();
   EXPECT_NEAR((m->camObj->Position() - stop).Length(), 0, 1e-3);
 }
@@ -149,7 +149,7 @@ TEST_F(MenuTest, ReturnMarkerComOpensLocomotiveSelectionAndClearsIt) {
   Run(1);
   EXPECT_TRUE(m->karts[3]->ActiveSelf());
   EXPECT_FALSE(m->karts[1]->ActiveSelf());
-  EXPECT_NEAR(m->backBtn->localPosition.y, 0, 1e-3);
+  EXPECT_NEAR(m->backBtn->LocalPosition().y, 0, 1e-3);
   for (const char* marker : {"Menu", ""}) {
     Fresh();
     store->SetString("IsFrom", marker);
@@ -196,7 +196,7 @@ TEST_F(MenuTest, BrowsingShowsEachLocomotiveAndStopsAtTheEnds) {
   Key("Right");
   Run(0.7);
   EXPECT_EQ(m->currentTrain, 5);
-  EXPECT_NEAR(m->nextTrain_TS->localScale.x, 0, 1e-3);
+  EXPECT_NEAR(m->nextTrain_TS->LocalScale().x, 0, 1e-3);
   for (int i = 0; i < 6; ++i) {
     m->OnPreTrain();
     Run(0.6);

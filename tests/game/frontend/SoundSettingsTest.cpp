@@ -229,7 +229,7 @@ struct DragTest : FrontendFixture {
     eng->EndBatch();
     Step();
   }
-  Vec2 PanelPos() const { return {panel->localPosition.x, panel->localPosition.y}; }
+  Vec2 PanelPos() const { return {panel->LocalPosition().x, panel->LocalPosition().y}; }
   void DragBy(Vec2 from, Vec2 by) {
     es->Drag(from, from + by, 8);
     Step(12);
@@ -310,8 +310,8 @@ TEST_F(SoundSettingsTest, TheCardDragsByItsTitleBarInsideItsParent) {
   es->Drag(from, from + Vec2{-2000, 2000}, 8);
   Step(12);
   // Pushed into the top-left corner of the 1280x720 canvas.
-  EXPECT_FLOAT_EQ(parts.card->localPosition.x, -(1280 - 520) / 2.0f);
-  EXPECT_FLOAT_EQ(parts.card->localPosition.y, (720 - 360) / 2.0f);
+  EXPECT_FLOAT_EQ(parts.card->LocalPosition().x, -(1280 - 520) / 2.0f);
+  EXPECT_FLOAT_EQ(parts.card->LocalPosition().y, (720 - 360) / 2.0f);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(RotationTest, SmoothingClosesAThirdOfTheGapPerFrameAndStandsStillWithTime
   EXPECT_NEAR(rc->rotationX, 15, 1e-3);
   EXPECT_FLOAT_EQ(rc->rotationXtemp, 15);
   Quat expected = Quat::Euler({0, 30, 0}) * Quat::AngleAxis(15, Vec3::Up());
-  Vec3 f = model->localRotation * Vec3{0, 0, 1}, e = expected * Vec3{0, 0, 1};
+  Vec3 f = model->LocalRotation() * Vec3{0, 0, 1}, e = expected * Vec3{0, 0, 1};
   EXPECT_NEAR((f - e).Length(), 0, 1e-3);
 }
 

@@ -444,7 +444,7 @@ TEST_F(InGameSceneTest, TheTrainStartsOnItsRailsWithItsWheelsOnTheGauge) {
   Object* set = At("Train/Wheels/Wheels1");
   int wheels = 0;
   for (auto& w : set->Children()) {
-    EXPECT_NEAR(std::fabs(w->localPosition.x), 1.435f / 2, 1e-4) << w->name;
+    EXPECT_NEAR(std::fabs(w->LocalPosition().x), 1.435f / 2, 1e-4) << w->name;
     ++wheels;
   }
   EXPECT_EQ(wheels, 8);

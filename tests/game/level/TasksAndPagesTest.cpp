@@ -508,8 +508,8 @@ TEST_F(PagesFixture, ACrashDuringTheOfferStillShowsTheFailurePageOnce) {
   EXPECT_FALSE(failedPage->ActiveSelf());
   Run(1.2);
   EXPECT_TRUE(failedPage->ActiveSelf());
-  EXPECT_NEAR(cam->localPosition.x, 2.07f, 1e-3);
-  EXPECT_NEAR(cam->localPosition.z, 13.03f, 1e-3);
+  EXPECT_NEAR(cam->LocalPosition().x, 2.07f, 1e-3);
+  EXPECT_NEAR(cam->LocalPosition().z, 13.03f, 1e-3);
   failedPage->GetComponent<Animator>()->SetBool("In", false);
   Run(3);  // the offer's bar runs out behind the page
   EXPECT_FALSE(failedPage->GetComponent<Animator>()->GetBool("In"));
@@ -602,8 +602,8 @@ TEST_F(PagesFixture, CameraViewsMoveTheCameraAndPayTheirPoints) {
     EXPECT_EQ(gm->currentXp, 50 + c.points);
     EXPECT_EQ(xpText->text, std::to_string(50 + c.points));
     Run(2.1);
-    EXPECT_NEAR(Distance(trainCam->localPosition, c.at), 0, 1e-3);
-    Vec3 e = trainCam->localRotation.EulerAngles();
+    EXPECT_NEAR(Distance(trainCam->LocalPosition(), c.at), 0, 1e-3);
+    Vec3 e = trainCam->LocalRotation().EulerAngles();
     auto wrap = [](float a) { return std::remainder(a, 360.0f); };
     EXPECT_NEAR(wrap(e.x - c.rotX), 0, 0.05f);
     EXPECT_NEAR(wrap(e.y - c.rotY), 0, 0.05f);
@@ -614,13 +614,13 @@ TEST_F(PagesFixture, CameraViewsMoveTheCameraAndPayTheirPoints) {
 TEST_F(PagesFixture, AViewOutsideTheTableMovesAndPaysNothingButPassengersStillTalk) {
   BuildWithPages({}, true);
   Run(6);
-  Vec3 before = trainCam->localPosition;
+  Vec3 before = trainCam->LocalPosition();
   noise->Stop();
   gm->SwitchCameraTo(9);
   EXPECT_TRUE(noise->IsPlaying());
   Run(2.1);
   EXPECT_EQ(gm->currentXp, 50);
-  EXPECT_NEAR(Distance(trainCam->localPosition, before), 0, 1e-4);
+  EXPECT_NEAR(Distance(trainCam->LocalPosition(), before), 0, 1e-4);
 }
 
 TEST_F(PagesFixture, PassengerNoisesAreAtLeastFiveSecondsApart) {

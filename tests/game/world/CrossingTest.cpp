@@ -47,10 +47,10 @@ GateScene BuildGate(Engine& eng, Vec3 carAt, float carYaw, Vec3 endAt) {
   g.green = eng.CreateObject("green", root);
   g.barrier = eng.CreateObject("barrier", root)->AddComponent<Animator>();
   g.car = eng.CreateObject("car");
-  g.car->localPosition = carAt;
+  g.car->SetLocalPosition(carAt);
   g.car->SetLocalEulerAngles({0, carYaw, 0});
   g.end = eng.CreateObject("end");
-  g.end->localPosition = endAt;
+  g.end->SetLocalPosition(endAt);
   g.gate->obstacle = g.obstacle;
   g.gate->lightRed = {g.red};
   g.gate->lightGreen = {g.green};
@@ -95,8 +95,8 @@ TEST_F(CrossingTest, TheRoadVehicleDrivesForwardAtFiveUnitsASecondAndStopsNearIt
   Run(0.1);
   g.gate->OnStateOn();
   Run(2);
-  EXPECT_NEAR(g.car->localPosition.x, -20, 0.15f);
-  EXPECT_NEAR(g.car->localPosition.z, 0, 1e-3);
+  EXPECT_NEAR(g.car->LocalPosition().x, -20, 0.15f);
+  EXPECT_NEAR(g.car->LocalPosition().z, 0, 1e-3);
   Run(20);
   float gap = Distance(g.car->Position(), g.end->Position());
   EXPECT_LE(gap, 2);
@@ -108,7 +108,7 @@ TEST_F(CrossingTest, AVehicleThatStartsWithinTwoUnitsOrFacesAwayNeverArrives) {
   Run(0.1);
   near.gate->OnStateOn();
   Run(1);
-  EXPECT_NEAR(near.car->localPosition.x, 1.5f, 1e-5);
+  EXPECT_NEAR(near.car->LocalPosition().x, 1.5f, 1e-5);
 
   eng.reset();
   eng = std::make_unique<Engine>();
@@ -116,7 +116,7 @@ TEST_F(CrossingTest, AVehicleThatStartsWithinTwoUnitsOrFacesAwayNeverArrives) {
   Run(0.1);
   away.gate->OnStateOn();
   Run(3);
-  EXPECT_LT(away.car->localPosition.x, -44);
+  EXPECT_LT(away.car->LocalPosition().x, -44);
 }
 
 TEST_F(CrossingTest, StopItFreezesTheVehicleButTheCrossingStillOpens) {
@@ -125,9 +125,9 @@ TEST_F(CrossingTest, StopItFreezesTheVehicleButTheCrossingStillOpens) {
   g.gate->OnStateOn();
   Run(1);
   g.gate->gameObject->SendMessage("StopIt", false);
-  Vec3 at = g.car->localPosition;
+  Vec3 at = g.car->LocalPosition();
   Run(8);
-  EXPECT_NEAR(Distance(g.car->localPosition, at), 0, 1e-5);
+  EXPECT_NEAR(Distance(g.car->LocalPosition(), at), 0, 1e-5);
   EXPECT_FALSE(g.obstacle->ActiveSelf());
 }
 

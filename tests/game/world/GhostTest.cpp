@@ -321,7 +321,7 @@ TEST_F(GhostTest, GhostScenePlacementIsAFixedFieldAtTheSpawnersHeight) {
     EXPECT_NEAR(p.y, 2, 1e-3f);
     EXPECT_GE(p.z, 20 - 1e-3f);
     EXPECT_LE(p.z, 30 + 1e-3f);
-    EXPECT_EQ(g->localScale, (Vec3{1, 1, 1}));
+    EXPECT_EQ(g->LocalScale(), (Vec3{1, 1, 1}));
   }
 }
 

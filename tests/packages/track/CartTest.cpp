@@ -276,7 +276,7 @@ TEST_F(CartTest, TriggerVolumeBesideTheLineSeesTheRidingCart) {
   TrackPiece* p = Straight(60);
   SetTargets(p, 8, 1000);
   Object* marker = eng.CreateObject("marker");
-  marker->localPosition = {1.5f, 0, 30};  // beside the line, reaching over it
+  marker->SetLocalPosition({1.5f, 0, 30});  // beside the line, reaching over it
   marker->AddComponent<BoxCollider>()->size = {2.5f, 2, 2};
   marker->GetComponent<BoxCollider>()->isTrigger = true;
   auto* gate = marker->AddComponent<Gate>();

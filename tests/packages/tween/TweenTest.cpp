@@ -55,9 +55,9 @@ TEST_F(TweenTest, MoveReachesTheTargetExactlyAtItsEndAndThenCallsByName) {
 TEST_F(TweenTest, EasingShapesTheWayButNotTheEnds) {
   Tween::MoveLocal(box, {0, 4, 0}, 1).Ease("easeInOutSine");
   Frames(2);
-  EXPECT_NEAR(box->localPosition.y, 4 * tween::Evaluate(tween::Ease::InOutSine, 0.2f), 1e-4f);
+  EXPECT_NEAR(box->LocalPosition().y, 4 * tween::Evaluate(tween::Ease::InOutSine, 0.2f), 1e-4f);
   Frames(8);
-  EXPECT_EQ(box->localPosition.y, 4.0f);
+  EXPECT_EQ(box->LocalPosition().y, 4.0f);
 }
 
 TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
@@ -87,34 +87,34 @@ TEST_F(TweenTest, SpeedSetsTheDurationFromTheDistance) {
        [&] { return Tween::RotateLocal(box, {0, -164.127f, 0}, tween::Speed{120}); }, 14},
   };
   for (const Case& c : cases) {
-    box->localPosition = {};
-    box->localScale = {1, 1, 1};
-    box->localRotation = {};
+    box->SetLocalPosition({});
+    box->SetLocalScale({1, 1, 1});
+    box->SetLocalRotation({});
     Tween t = c.start();
     Frames(c.frames - 1);
     EXPECT_TRUE(t.IsRunning()) << c.what;
     Frames(1);
     EXPECT_FALSE(t.IsRunning()) << c.what;
   }
-  EXPECT_NEAR(Quat::Angle(box->localRotation, Quat::Euler(0, -164.127f, 0)), 0.0f, 0.1f);
+  EXPECT_NEAR(Quat::Angle(box->LocalRotation(), Quat::Euler(0, -164.127f, 0)), 0.0f, 0.1f);
 }
 
 TEST_F(TweenTest, RotationTakesTheShortWayRound) {
   box->SetLocalEulerAngles({0, 350, 0});
   Tween::RotateLocal(box, {0, 10, 0}, 1);
   Frames(5);
-  EXPECT_NEAR(Quat::Angle(box->localRotation, Quat::Euler(0, 0, 0)), 0.0f, 0.1f);
+  EXPECT_NEAR(Quat::Angle(box->LocalRotation(), Quat::Euler(0, 0, 0)), 0.0f, 0.1f);
   Frames(5);
-  EXPECT_NEAR(Quat::Angle(box->localRotation, Quat::Euler(0, 10, 0)), 0.0f, 0.1f);
+  EXPECT_NEAR(Quat::Angle(box->LocalRotation(), Quat::Euler(0, 10, 0)), 0.0f, 0.1f);
 }
 
 TEST_F(TweenTest, AxesLimitWhichComponentsMove) {
-  box->localPosition = {1, 2, 3};
+  box->SetLocalPosition({1, 2, 3});
   Tween::MoveLocal(box, {-456, -456, 99}, 0.5f).Axes(tween::XY);
   Frames(5);
-  EXPECT_EQ(box->localPosition.x, -456.0f);
-  EXPECT_EQ(box->localPosition.y, -456.0f);
-  EXPECT_EQ(box->localPosition.z, 3.0f);
+  EXPECT_EQ(box->LocalPosition().x, -456.0f);
+  EXPECT_EQ(box->LocalPosition().y, -456.0f);
+  EXPECT_EQ(box->LocalPosition().z, 3.0f);
 }
 
 TEST_F(TweenTest, TimeScaleZeroHoldsTweensUnlessTheyRunOnUnscaledTime) {
@@ -166,7 +166,7 @@ TEST_F(TweenTest, CancelByIdOrByObjectStopsWhereItIs) {
   Frames(10);
   EXPECT_NEAR(box->Position().x, 2.0f, 1e-4f);
   EXPECT_NEAR(other->Position().x, 1.0f, 1e-4f);
-  EXPECT_NEAR(other->localScale.x, 1.4f, 1e-4f);
+  EXPECT_NEAR(other->LocalScale().x, 1.4f, 1e-4f);
   EXPECT_FALSE(Tween::IsTweening(other));
 }
 
@@ -179,9 +179,9 @@ TEST_F(TweenTest, ANewerTweenOfTheSameKindTakesOver) {
   EXPECT_FALSE(first.IsRunning());
   EXPECT_TRUE(second.IsRunning());
   Frames(4);
-  EXPECT_EQ(box->localPosition.x, 0.0f);
+  EXPECT_EQ(box->LocalPosition().x, 0.0f);
   EXPECT_FALSE(spin.IsRunning());
-  EXPECT_NEAR(Quat::Angle(box->localRotation, Quat::Euler(0, 90, 0)), 0.0f, 0.1f);
+  EXPECT_NEAR(Quat::Angle(box->LocalRotation(), Quat::Euler(0, 90, 0)), 0.0f, 0.1f);
 }
 
 TEST_F(TweenTest, ValueTweenFeedsItsCallbackAndEndsOnTheTarget) {
