@@ -24,7 +24,6 @@ uint64_t gPass = 0, gPassCounter = 0;
 int gPassDepth = 0;
 uint64_t gHierarchyVersion = 1;
 std::vector<Object*> gMoved;
-bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 }  // namespace
 
 uint64_t Object::HierarchyVersion() { return gHierarchyVersion; }
@@ -64,12 +63,8 @@ const Object::WorldCache& Object::World() const {
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   uint64_t upStamp = up ? up->stamp : 0;
   c.pass = gPass;
-  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.position == localPosition_ &&
-      Same(c.rotation, localRotation_) && c.scale == localScale_)
-    return c;
-  c.position = localPosition_;
-  c.rotation = localRotation_;
-  c.scale = localScale_;
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.localVersion == localVersion_) return c;
+  c.localVersion = localVersion_;
   c.parent = parent_;
   c.parentStamp = upStamp;
   Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);

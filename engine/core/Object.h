@@ -186,6 +186,7 @@ class Object : public Entity {
   friend class Component;
   void Attach(std::unique_ptr<Component> c);
   void NoteMoved() {
+    ++localVersion_;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
   void NoteMovedSlow();
@@ -200,13 +201,12 @@ class Object : public Entity {
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
-  // The world transform, kept with the local values and the parent state it was built from.
-  // The local fields are public and written directly, so validity is checked by comparing
-  // them rather than by dirty flags set on write; that is a few compares per ancestor instead
-  // of a matrix product per ancestor on every query.
+  // The world transform, kept with the version of the local values and the parent state it was
+  // built from: a few compares per ancestor instead of a matrix product per ancestor on every
+  // query. (Marking descendants dirty on every write would make a clean query cheaper still, but
+  // a moving train would then mark its whole subtree on every frame.)
   struct WorldCache {
-    Vec3 position, scale;
-    Quat rotation;
+    uint32_t localVersion = 0;
     const Object* parent = nullptr;
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // 0: never built
@@ -222,6 +222,7 @@ class Object : public Entity {
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   int movedSlot_ = -1;  // place in the moved list, or -1
+  uint32_t localVersion_ = 0;  // counts changes of the local transform
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
