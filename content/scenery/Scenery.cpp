@@ -763,15 +763,46 @@ void Builder::Signals() {
 
 // ---- the ground mesh ----
 
+}  // namespace
+
+// A flat frame at height 0 round the box [inner.x, outer.x] x [inner.z, outer.z] (y ignored),
+// reaching `reach` metres past it on every side: eight quads, facing up.
+std::shared_ptr<Mesh> FarFrame(Vec3 innerMin, Vec3 innerMax, float reach, Color color) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "far ground";
+  const float xs[4] = {innerMin.x - reach, innerMin.x, innerMax.x, innerMax.x + reach};
+  const float zs[4] = {innerMin.z - reach, innerMin.z, innerMax.z, innerMax.z + reach};
+  for (float z : zs)
+    for (float x : xs) {
+      m->positions.push_back({x, 0, z});
+      m->normals.push_back({0, 1, 0});
+      m->colors.push_back(color);
+    }
+  for (uint32_t j = 0; j < 3; ++j)
+    for (uint32_t i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;  // the hole the grid fills
+      uint32_t a = j * 4 + i, b = a + 1, d = a + 4, c = d + 1;
+      m->indices.insert(m->indices.end(), {a, d, c, a, c, b});
+    }
+  return m;
+}
+
+namespace {
+
 void BuildTerrainMesh(Object* root, const Terrain& t, const SceneryPlan& plan, const Layout& layout,
                       const Setting& st, SceneryResult& out) {
   Object* ground = engine::CreateObject("Ground", root);
   // Far beyond the grid: one plain under the haze, lower than anything the grid carves.
+  // It is a frame round the grid, not a whole plain under it: the grid hides all of the plain
+  // inside its edge, and on a software rasteriser every hidden pixel of a surface under the
+  // whole view still costs a depth test. The grid's rim comes down to the plain's height; the
+  // frame reaches one cell in under it, where a river's bed cut into the rim dips lower.
   Vec3 lo{t.x0, 0, t.z0}, hi{t.x0 + t.cell * t.nx, 0, t.z0 + t.cell * t.nz};
-  auto farPlane = MeshGen::WithColor(MeshGen::Plane(hi.x - lo.x + 6000, hi.z - lo.z + 6000, 4), Shade(st.groundA, 0.9f));
   Object* far = engine::CreateObject("FarGround", ground);
-  far->SetPosition({(lo.x + hi.x) / 2, t.FarHeight(), (lo.z + hi.z) / 2});
-  AddRenderer(far, farPlane, out);
+  Vec3 centre{(lo.x + hi.x) / 2, t.FarHeight(), (lo.z + hi.z) / 2};
+  far->SetPosition(centre);
+  Vec3 under{t.cell, 0, t.cell};
+  AddRenderer(far, FarFrame(lo - centre + under, hi - centre - under, 3000 + t.cell, Shade(st.groundA, 0.9f)), out);
 
   const Polyline& river = t.River();
   float seedF = static_cast<float>(plan.level) * 31.7f;

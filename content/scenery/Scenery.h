@@ -8,6 +8,7 @@
 // tile of the level (so the drawing can cull by tile), everything that glows shares one unlit
 // mesh, and the shapes are low-poly.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace engine {
 class Object;
+struct Mesh;
 }
 
 namespace content::scenery {
@@ -107,5 +109,8 @@ void ApplySetting(const Setting& s);
 SceneryResult BuildScenery(engine::Object* root, const SceneryPlan& plan);
 // Only the ground: for runs that draw nothing but still want to know the level's extent.
 void BuildGroundOnly(engine::Object* root, const SceneryPlan& plan);
+// The plain far out beyond the ground's grid: a flat frame round the grid's box (x and z of
+// innerMin..innerMax), reaching `reach` metres past it, with the grid's own area left open.
+std::shared_ptr<engine::Mesh> FarFrame(Vec3 innerMin, Vec3 innerMax, float reach, engine::Color color);
 
 }  // namespace content::scenery

@@ -1174,6 +1174,8 @@ Hud BuildHud(Scene& s) {
   Button* pause = MakeButton(s, h.topBar, "pauseBtn", {{0.5f, 1}, {150, -44}, {76, 66}}, "II", palette::kPanelLight);
   pause->gameObject->Find("label")->GetComponent<Text>()->color = palette::kText;
   h.pauseBtn = pause->gameObject;
+  // Like the throttle's label, it would sit straight on the sky: a panel behind the words.
+  Backdrop(s, h.topBar, "helpPanel", {{0, 1}, {50, -122}, {72, 26}});
   MakeText(s, h.topBar, "helpLabel", {{0, 1}, {100, -122}, {160, 24}}, "F1 help", 18, TextAnchor::MiddleLeft,
            palette::kMuted);
 

@@ -475,6 +475,8 @@ void DecorateHealthBar(Scene& s, Image* healthFill) {
                          TextAnchor::MiddleCenter, {0.93f, 0.22f, 0.26f, 1});
   heart->bold = true;
   heart->raycastTarget = false;
+  // The word stands over the sky, so it sits on a small panel of its own to read on snow.
+  MakePanel(s, bar, "healthLabelPanel", {{0, 0.5f}, {51, 19}, {66, 18}}, palette::kPanel)->raycastTarget = false;
   Text* label = MakeText(s, bar, "healthLabel", {{0, 0.5f}, {90, 19}, {130, 18}}, "HEALTH", 14,
                          TextAnchor::MiddleLeft, palette::kMuted);
   label->bold = true;

@@ -263,8 +263,9 @@ void UiRenderer::DrawLegacyOverlay(UiBatch& batch, GpuResources& res, int screen
 
 void UiRenderer::DrawTextMeshes(UiBatch& batch, GpuResources& res, const Camera& cam) {
   if (!Engine::HasCurrent()) return;
-  for (TextMesh* t : FindObjectsOfType<TextMesh>(false)) {
-    if (!t->IsActiveAndEnabled() || t->text.empty() || t->color.a <= 0) continue;
+  for (const Ref<TextMesh>& ref : TextMesh::All()) {
+    TextMesh* t = ref.Get();
+    if (!t || !t->IsActiveAndEnabled() || t->text.empty() || t->color.a <= 0) continue;
     if (!(cam.cullingMask & (1u << (t->gameObject->layer & 31)))) continue;
     int size = t->fontSize > 0 ? t->fontSize : kDefaultTextMeshSize;
     int layoutSize = std::min(128, size * kTextMeshOversample);

@@ -4,6 +4,7 @@
 // renderer lays it out.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -23,6 +24,13 @@ class TextMesh : public Component {
   TextAlignment alignment = TextAlignment::Left;
   float lineSpacing = 1;
   float offsetZ = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Every enabled text mesh on an active object, in the order they were enabled, so the
+  // renderer need not walk the scene each frame. Entries of text meshes destroyed without a
+  // disable call (an engine torn down whole) read as null.
+  static const std::vector<Ref<TextMesh>>& All();
 };
 
 }  // namespace engine

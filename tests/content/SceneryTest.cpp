@@ -246,6 +246,51 @@ TEST_P(LevelSceneryTest, BedIsOneStripAndTheGroundMeetsIt) {
   EXPECT_FALSE(built.signals.empty());
 }
 
+// The ground is one surface out to the haze: every spot is under the grid or the far plain
+// round it (no hole), both only in a band one cell wide inside the grid's rim (a hidden layer
+// elsewhere would be drawn for nothing), and the rim never stands above the plain.
+TEST_P(LevelSceneryTest, TheFarPlainFramesTheGridWithoutGapOrOverlap) {
+  int n = GetParam();
+  content::LevelLine line = LoadLevel(n);
+  SceneryPlan plan = PlanFor(n, line);
+  Terrain terrain(plan, PlanLayout(plan));
+  engine::Engine eng;
+  engine::Object* root = eng.CreateObject("Scenery");
+  BuildScenery(root, plan);
+  engine::Object* farObj = root->Find("Ground/FarGround");
+  ASSERT_NE(farObj, nullptr);
+  const engine::Mesh* far = farObj->GetComponent<engine::MeshRenderer>()->mesh.get();
+  ASSERT_NE(far, nullptr);
+  Vec3 at = farObj->Position();
+  EXPECT_NEAR(at.y, terrain.FarHeight(), 1e-3);
+  float c = terrain.cell;
+  float gx0 = terrain.x0, gz0 = terrain.z0;
+  float gx1 = gx0 + c * static_cast<float>(terrain.nx), gz1 = gz0 + c * static_cast<float>(terrain.nz);
+  int inner = 0, neither = 0, samples = 0, band = 0;
+  for (int j = 0; j <= 60; ++j)
+    for (int i = 0; i <= 60; ++i) {
+      // Off the lattice of the edges, so no sample sits exactly on a seam.
+      float x = gx0 - 2500 + (gx1 - gx0 + 5000) * (static_cast<float>(i) + 0.37f) / 61;
+      float z = gz0 - 2500 + (gz1 - gz0 + 5000) * (static_cast<float>(j) + 0.61f) / 61;
+      bool grid = x > gx0 && x < gx1 && z > gz0 && z < gz1;
+      bool deep = x > gx0 + c && x < gx1 - c && z > gz0 + c && z < gz1 - c;
+      bool plain = !std::isnan(TopAt(*far, x - at.x, z - at.z));
+      if (grid && plain) ++band;
+      inner += deep && plain;
+      neither += !grid && !plain;
+      ++samples;
+    }
+  EXPECT_EQ(inner, 0) << "of " << samples;
+  EXPECT_EQ(neither, 0) << "of " << samples;
+  EXPECT_GT(band, 0);  // the samples do reach the band
+  int raised = 0;
+  for (float f = 0.01f; f < 1; f += 0.049f)
+    for (Vec3 p : {Vec3{gx0 + 0.01f, 0, gz0 + (gz1 - gz0) * f}, Vec3{gx1 - 0.01f, 0, gz0 + (gz1 - gz0) * f},
+                   Vec3{gx0 + (gx1 - gx0) * f, 0, gz0 + 0.01f}, Vec3{gx0 + (gx1 - gx0) * f, 0, gz1 - 0.01f}})
+      raised += terrain.HeightAt(p.x, p.z) > terrain.FarHeight() + 0.05f;
+  EXPECT_EQ(raised, 0);
+}
+
 TEST_P(LevelSceneryTest, PropsStandOnTheGroundAndClearOfTheLine) {
   int n = GetParam();
   content::LevelLine line = LoadLevel(n);

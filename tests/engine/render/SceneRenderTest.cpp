@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -229,6 +230,46 @@ TEST_F(SceneRenderTest, LegacyOverlayAndTextInTheWorldAreDrawn) {
   board->SetPosition({0, 0, -10});
   DrawFrame();
   EXPECT_EQ(Count({kWidth / 2 - 60.0f, kHeight / 2 - 40.0f, 120, 80}, IsBright), 0);
+}
+
+// World text is found through the list kept as text meshes are enabled, not by a walk of the
+// scene: it shows exactly while the component is enabled on an active object, and goes with it.
+TEST_F(SceneRenderTest, TextInTheWorldShowsWhileEnabledAndActiveAndGoesWhenDestroyed) {
+  MakeBlackCamera();
+  Rect middle{kWidth / 2 - 60.0f, kHeight / 2 - 40.0f, 120, 80};
+  auto board = [&](const std::string& name) {
+    auto* tm = eng.CreateObject(name)->AddComponent<TextMesh>();
+    tm->text = "88";
+    tm->characterSize = 0.5f;
+    tm->fontSize = 32;
+    tm->anchor = TextAnchor::MiddleCenter;
+    return tm;
+  };
+  TextMesh* a = board("a");
+  TextMesh* b = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool shown;
+  };
+  const Step steps[] = {
+      {"enabled", [] {}, true},
+      {"component disabled", [&] { a->SetEnabled(false); }, false},
+      {"enabled again", [&] { a->SetEnabled(true); }, true},
+      {"object inactive", [&] { a->gameObject->SetActive(false); }, false},
+      {"object active again", [&] { a->gameObject->SetActive(true); }, true},
+      {"destroyed", [&] { eng.Destroy(a->gameObject); }, false},
+      {"a new one", [&] { b = board("b"); }, true},
+      {"its text emptied", [&] { b->text.clear(); }, false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    DrawFrame();  // a destroyed object goes at the end of this frame
+    DrawFrame();
+    if (st.shown) EXPECT_GT(Count(middle, IsBright), 60);
+    else EXPECT_EQ(Count(middle, IsBright), 0);
+  }
 }
 
 TEST_F(SceneRenderTest, ToastsDrawAsDarkPillsWithTextNearTheBottom) {

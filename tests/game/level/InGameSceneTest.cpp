@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
@@ -534,6 +535,52 @@ TEST_F(InGameSceneTest, TheThrottleLabelReadsOnItsOwnPanelOverTheBrightestSky) {
   Color seen{back.r * back.a + (1 - back.a), back.g * back.a + (1 - back.a), back.b * back.a + (1 - back.a), 1};
   double ratio = (Luminance(ink) + 0.05) / (Luminance(seen) + 0.05);
   EXPECT_GE(ratio, 4.5);
+}
+
+// The small left-aligned words of the top bar stand over the sky too: each sits on a panel of
+// its own, drawn first, that holds the words as laid out, and reads over the brightest sky.
+TEST_F(InGameSceneTest, TheHealthAndHelpLabelsReadOnPanelsOfTheirOwnOverTheBrightestSky) {
+  Load(9);
+  Run(0.1);
+  struct Case {
+    const char* label;
+    const char* panel;
+  };
+  for (const Case& c : {Case{"Canvas/HUD/TopBar/healthBar/healthLabel", "Canvas/HUD/TopBar/healthBar/healthLabelPanel"},
+                        Case{"Canvas/HUD/TopBar/helpLabel", "Canvas/HUD/TopBar/helpPanel"}}) {
+    SCOPED_TRACE(c.label);
+    Object* label = At(c.label);
+    Object* panel = At(c.panel);
+    ASSERT_TRUE(label && panel);
+    ASSERT_EQ(label->Parent(), panel->Parent());
+    const auto& order = label->Parent()->Children();
+    auto index = [&](Object* o) {
+      return std::find_if(order.begin(), order.end(), [o](const auto& ch) { return ch.get() == o; }) - order.begin();
+    };
+    EXPECT_LT(index(panel), index(label));
+    RectTransform* lr = RectTransform::Of(label);
+    RectTransform* pr = RectTransform::Of(panel);
+    ASSERT_EQ(pr->anchorMin.x, lr->anchorMin.x);
+    ASSERT_EQ(pr->anchorMin.y, lr->anchorMin.y);
+    // Where the words are drawn: from the left of the label's box, centred in its height.
+    Text* text = label->GetComponent<Text>();
+    TextLayoutParams p;
+    p.text = text->text;
+    p.pixelSize = text->fontSize;
+    p.bold = text->bold;
+    Vec2 size;
+    LayoutText(p, &size);
+    ASSERT_GT(size.x, 0);
+    float left = lr->anchoredPosition.x - lr->sizeDelta.x / 2, mid = lr->anchoredPosition.y;
+    EXPECT_LE(pr->anchoredPosition.x - pr->sizeDelta.x / 2, left);
+    EXPECT_GE(pr->anchoredPosition.x + pr->sizeDelta.x / 2, left + size.x);
+    EXPECT_LE(pr->anchoredPosition.y - pr->sizeDelta.y / 2, mid - text->fontSize * 0.5f);
+    EXPECT_GE(pr->anchoredPosition.y + pr->sizeDelta.y / 2, mid + text->fontSize * 0.5f);
+    Color back = panel->GetComponent<Image>()->color;
+    Color ink = text->color;
+    Color seen{back.r * back.a + (1 - back.a), back.g * back.a + (1 - back.a), back.b * back.a + (1 - back.a), 1};
+    EXPECT_GE((Luminance(ink) + 0.05) / (Luminance(seen) + 0.05), 4.5);
+  }
 }
 
 // The level rides the menu's locomotive model, in pieces: a crash gives each its own body.
