@@ -997,7 +997,14 @@ void PhysicsWorld::Impl::SyncMotion() {
     rb.hasMovePosition = rb.hasMoveRotation = false;
     if (rb.kinematic) {
       // Bullet works out the velocity of the move, which is what dynamic bodies are pushed by.
-      body->setWorldTransform(BodyTransformFromObject(r));
+      // One standing where it was last placed keeps that place (ghosts waiting along the line).
+      uint64_t stamp = o->TransformStamp();
+      if (stamp != rb.kinematicStamp || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
+        body->setWorldTransform(BodyTransformFromObject(r));
+        rb.kinematicStamp = stamp;
+        rb.kinematicBody = body;
+        rb.kinematicCenter = r->centerOfMass;
+      }
       rb.preStepVelocity = FromBt(body->getLinearVelocity());
       continue;
     }

@@ -81,6 +81,11 @@ class Rigidbody : public Component {
     Vec3 writtenPosition;
     Quat writtenRotation;
     bool written = false;
+    // The object's transform stamp when a kinematic body was last placed from it, with the body
+    // and centre of mass it was placed with: a kinematic body that did not move is not re-placed.
+    uint64_t kinematicStamp = 0;
+    const void* kinematicBody = nullptr;
+    Vec3 kinematicCenter;
     Vec3 preStepVelocity;
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition;
