@@ -1,27 +1,12 @@
 #include "engine/render/Light.h"
 
-#include <algorithm>
-
+#include "engine/core/EnabledList.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-namespace {
-std::vector<Ref<Light>>& Registry() {
-  static std::vector<Ref<Light>> all;
-  return all;
-}
-}  // namespace
-
-void Light::OnEnable() {
-  auto& r = Registry();
-  std::erase_if(r, [](const Ref<Light>& e) { return !e; });
-  r.emplace_back(this);
-}
-
-void Light::OnDisable() {
-  std::erase_if(Registry(), [this](const Ref<Light>& e) { return !e || e == this; });
-}
+void Light::OnEnable() { EnabledList<Light>::Add(this); }
+void Light::OnDisable() { EnabledList<Light>::Remove(this); }
 
 Vec3 Light::Direction() const {
   return gameObject ? gameObject->Forward().Normalized() : Vec3::Forward();
@@ -29,7 +14,7 @@ Vec3 Light::Direction() const {
 
 Light* Light::Sun() {
   Light* best = nullptr;
-  for (auto& ref : Registry()) {
+  for (auto& ref : EnabledList<Light>::All()) {
     Light* l = ref.Get();
     if (!l || !l->IsActiveAndEnabled()) continue;
     if (!best || l->intensity > best->intensity) best = l;

@@ -3,31 +3,14 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-namespace {
-std::vector<Ref<MeshRenderer>>& Registry() {
-  static std::vector<Ref<MeshRenderer>> all;
-  return all;
-}
-}  // namespace
-
-void MeshRenderer::OnEnable() {
-  auto& r = Registry();
-  // Drop entries of renderers that went away with a whole engine.
-  std::erase_if(r, [](const Ref<MeshRenderer>& e) { return !e; });
-  r.emplace_back(this);
-}
-
-void MeshRenderer::OnDisable() {
-  auto& r = Registry();
-  auto it = std::find_if(r.begin(), r.end(), [this](const Ref<MeshRenderer>& e) { return e == this; });
-  if (it != r.end()) r.erase(it);
-}
-
-const std::vector<Ref<MeshRenderer>>& MeshRenderer::All() { return Registry(); }
+void MeshRenderer::OnEnable() { EnabledList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { EnabledList<MeshRenderer>::Remove(this); }
+const std::vector<Ref<MeshRenderer>>& MeshRenderer::All() { return EnabledList<MeshRenderer>::All(); }
 
 bool MeshRenderer::WorldBounds(Vec3& outMin, Vec3& outMax) const {
   if (!mesh || !gameObject) return false;
