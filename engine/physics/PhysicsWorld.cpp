@@ -316,11 +316,11 @@ struct PhysicsWorld::Impl {
 
   // Structure.
   void SyncStructure();
-  void PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody);
+  void PlaceCollider(Collider* c, bool findBody);
   // Places one collider and notes what SyncMotion must do for it.
-  void CheckCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody);
+  void CheckCollider(Collider* c, bool findBody);
   // Checks the colliders on a moved object and everything below it.
-  void VisitMoved(Object* o, std::vector<btCollisionShape*>& graveyard, bool findBody);
+  void VisitMoved(Object* o, bool findBody);
   void Forget(Collider* c);
   void CreateStandalone(Collider* c);
   void RemoveStandalone(Collider* c);
@@ -424,6 +424,7 @@ struct PhysicsWorld::Impl {
   // objects that moved (with what is below them), and colliders whose shape can change unseen.
   std::vector<Collider*> fresh, everyStep;
   std::vector<Object*> moved;
+  // Old shapes a compound may still point at until the structure check rebuilds it.
   std::vector<btCollisionShape*> graveyard;
   uint64_t settingsSeen = 0, hierarchySeen = 0;
   uint64_t fullChecks = 0;
@@ -632,7 +633,7 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
   b.object = nullptr;
 }
 
-void PhysicsWorld::Impl::PlaceCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+void PhysicsWorld::Impl::PlaceCollider(Collider* c, bool findBody) {
   auto& b = *c->binding_;
   // Nothing about the scene's structure changed and neither did this collider's shape fields or
   // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
@@ -918,14 +919,14 @@ void PhysicsWorld::Impl::SyncStructure() {
       for (Collider* c : riders) c->binding_->riderListed = false;
       riders.clear();
       bool findBodies = owner->structureDirty_ || reparented;
-      for (Collider* c : colliders) CheckCollider(c, graveyard, findBodies);
+      for (Collider* c : colliders) CheckCollider(c, findBodies);
       ++fullChecks;
       settingsSeen = settings;
     } else {
-      for (Collider* c : fresh) CheckCollider(c, graveyard, true);
+      for (Collider* c : fresh) CheckCollider(c, true);
       for (Collider* c : everyStep)
-        if (c->binding_->seenPass != structurePass) CheckCollider(c, graveyard, false);
-      for (Object* o : moved) VisitMoved(o, graveyard, reparented);
+        if (c->binding_->seenPass != structurePass) CheckCollider(c, false);
+      for (Object* o : moved) VisitMoved(o, reparented);
     }
     fresh.clear();
     moved.clear();
@@ -940,11 +941,11 @@ void PhysicsWorld::Impl::SyncStructure() {
   for (Joint* j : joints) BuildJoint(j);
 }
 
-void PhysicsWorld::Impl::CheckCollider(Collider* c, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+void PhysicsWorld::Impl::CheckCollider(Collider* c, bool findBody) {
   auto& b = *c->binding_;
   b.seenPass = structurePass;
   ++lookedAt;
-  PlaceCollider(c, graveyard, findBody);
+  PlaceCollider(c, findBody);
   // While it is at hand, the collider's own Bullet object is given its surface and, unless it
   // rides on a body (whose move comes later), told whether it moved.
   if (!b.object) return;
@@ -964,15 +965,15 @@ void PhysicsWorld::Impl::CheckCollider(Collider* c, std::vector<btCollisionShape
   }
 }
 
-void PhysicsWorld::Impl::VisitMoved(Object* o, std::vector<btCollisionShape*>& graveyard, bool findBody) {
+void PhysicsWorld::Impl::VisitMoved(Object* o, bool findBody) {
   if (!o->MirrorsBelow()) return;
   for (const auto& comp : o->Components()) {
     if (!comp->MirrorsTransform()) continue;
     auto* c = static_cast<Collider*>(comp.get());
     auto& b = *c->binding_;
-    if (b.registered && b.world == owner && b.seenPass != structurePass) CheckCollider(c, graveyard, findBody);
+    if (b.registered && b.world == owner && b.seenPass != structurePass) CheckCollider(c, findBody);
   }
-  for (const auto& child : o->Children()) VisitMoved(child.get(), graveyard, findBody);
+  for (const auto& child : o->Children()) VisitMoved(child.get(), findBody);
 }
 
 void PhysicsWorld::Impl::Forget(Collider* c) {
