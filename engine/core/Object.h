@@ -44,6 +44,7 @@ class Object : public Entity {
   void SetLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
+    ++scaleEpoch_;
     NoteMoved();
   }
 
@@ -156,6 +157,12 @@ class Object : public Entity {
   // destroyed, a parent or a scene root changed. Caches of "what is active under X" (the UI's
   // canvases and graphics) compare it with the value they were built at.
   static uint64_t HierarchyVersion();
+  // Moves on with every change of any object's local scale or parent: while it stands, no
+  // object's lossy scale has changed, however much things moved.
+  static uint64_t ScaleEpoch() { return scaleEpoch_; }
+  // Moves on whenever an object is given a new parent (HierarchyVersion also moves with every
+  // object, component and active flag that comes, goes or switches).
+  static uint64_t ParentEpoch() { return parentEpoch_; }
   static void NoteHierarchyChange();
 
   // Every object whose local transform or parent changed since the list was last taken, each
@@ -187,8 +194,16 @@ class Object : public Entity {
   void Attach(std::unique_ptr<Component> c);
   void NoteMoved() {
     ++localVersion_;
+    ++worldEpoch_;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
+  // Moves on with every change of any local transform or parent (a new parent notes a move): a
+  // cached world transform checked at the current epoch is still right without walking its
+  // parent chain, so the many queries of a frame in which little moves (ghosts asking where the
+  // train is) cost a compare each.
+  static inline uint64_t worldEpoch_ = 1;
+  static inline uint64_t scaleEpoch_ = 1;
+  static inline uint64_t parentEpoch_ = 1;
   void NoteMovedSlow();
   void LeaveMoved();
   void RefreshActive(bool awakeNow);
@@ -211,6 +226,7 @@ class Object : public Entity {
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // 0: never built
     uint64_t pass = 0;   // the read-only pass it was last checked in (see TransformReadPass)
+    uint64_t epoch = 0;  // the world epoch it was last checked at
     Mat4 matrix;
     Quat worldRotation;
     Vec3 lossyScale{1, 1, 1};

@@ -426,7 +426,7 @@ struct PhysicsWorld::Impl {
   std::vector<Object*> moved;
   // Old shapes a compound may still point at until the structure check rebuilds it.
   std::vector<btCollisionShape*> graveyard;
-  uint64_t settingsSeen = 0, hierarchySeen = 0;
+  uint64_t settingsSeen = 0, parentsSeen = 0;
   uint64_t fullChecks = 0;
   size_t lookedAt = 0, lookedAtLastStep = 0;
   bool unloading = false;
@@ -635,6 +635,17 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
 
 void PhysicsWorld::Impl::PlaceCollider(Collider* c, bool findBody) {
   auto& b = *c->binding_;
+  // A solid collider inside a body's compound keeps its place in the compound as it was built,
+  // so of its transform only the scale matters: a train running along the line moves every
+  // collider it carries on every step, and working out each one's world transform only to find
+  // the same scale again was a tenth of a level's frame. Nothing scaled and nothing re-parented
+  // since it was last found unchanged means its scale is what its shape was built with.
+  uint64_t scales = Object::ScaleEpoch();
+  if (!findBody && b.placed && b.inCompound && b.attached && c->isTrigger == b.builtTrigger && b.scaleSeen == scales &&
+      !c->DependsOnBodyKind() && c->Key() == b.key) {
+    b.seenPass = structurePass;
+    return;
+  }
   // Nothing about the scene's structure changed and neither did this collider's shape fields or
   // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
   uint64_t stamp = c->gameObject->TransformStamp();
@@ -650,6 +661,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider* c, bool findBody) {
   bool placementChanged = !b.placed || rb != b.attached || c->isTrigger != b.builtTrigger;
   bool shapeChanged = !b.shape || !(c->Key() == b.key) || !Near(scale, b.scale) ||
                       (c->DependsOnBodyKind() && dynamic != b.builtDynamic);
+  b.scaleSeen = scales;
   if (!placementChanged && !shapeChanged) return;
 
   RemoveStandalone(c);
@@ -903,10 +915,11 @@ void PhysicsWorld::Impl::SyncStructure() {
   uint64_t settings = detail::gColliderSettingsWrites;
   bool full = owner->structureDirty_ || settings != settingsSeen;
   Object::TakeMoved(moved);
-  // A moved object may have a new parent, and with it a new body to ride on.
-  uint64_t hierarchy = Object::HierarchyVersion();
-  bool reparented = hierarchy != hierarchySeen;
-  hierarchySeen = hierarchy;
+  // A moved object may have a new parent, and with it a new body to ride on. (Objects, bodies
+  // and colliders that come or go, or switch on or off, make the structure dirty instead.)
+  uint64_t parents = Object::ParentEpoch();
+  bool reparented = parents != parentsSeen;
+  parentsSeen = parents;
   // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
   // whose chain is marked now.
   if (reparented)
