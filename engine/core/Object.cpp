@@ -82,8 +82,10 @@ const Object::WorldCache& Object::World() const {
   return c;
 }
 
-Vec3 Object::Position() const {
-  return parent_ ? parent_->World().matrix.MultiplyPoint(localPosition_) : localPosition_;
+Vec3 Object::PositionFromParent() const {
+  position_ = parent_->World().matrix.MultiplyPoint(localPosition_);
+  positionEpoch_ = worldEpoch_;
+  return position_;
 }
 
 void Object::SetPosition(Vec3 p) {

@@ -48,7 +48,13 @@ class Object : public Entity {
     NoteMoved();
   }
 
-  Vec3 Position() const;
+  // The last answer is kept with the world epoch it was given at: asked again before anything
+  // anywhere moved (every ghost asking where the train is, each frame), it costs one compare.
+  Vec3 Position() const {
+    if (!parent_) return localPosition_;
+    if (positionEpoch_ == worldEpoch_) return position_;
+    return PositionFromParent();
+  }
   void SetPosition(Vec3 p);
   Quat Rotation() const;
   void SetRotation(Quat q);
@@ -233,6 +239,9 @@ class Object : public Entity {
   };
   const WorldCache& World() const;
   mutable WorldCache world_;
+  Vec3 PositionFromParent() const;
+  mutable Vec3 position_;
+  mutable uint64_t positionEpoch_ = 0;
 
   Vec3 localPosition_;
   Quat localRotation_;
