@@ -635,13 +635,13 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
 
 void PhysicsWorld::Impl::PlaceCollider(Collider* c, bool findBody) {
   auto& b = *c->binding_;
-  // A solid collider inside a body's compound keeps its place in the compound as it was built,
-  // so of its transform only the scale matters: a train running along the line moves every
-  // collider it carries on every step, and working out each one's world transform only to find
-  // the same scale again was a tenth of a level's frame. Nothing scaled and nothing re-parented
-  // since it was last found unchanged means its scale is what its shape was built with.
+  // A collider carried by a body keeps its shape and its body as long as nothing is scaled or
+  // re-parented: a solid one keeps its place in the body's compound as it was built, and a
+  // trigger riding on the body is moved after the body every step anyway. A train running along
+  // the line moves every collider it carries on every step, and working out each one's world
+  // transform only to find the same scale again was a tenth of a level's frame.
   uint64_t scales = Object::ScaleEpoch();
-  if (!findBody && b.placed && b.inCompound && b.attached && c->isTrigger == b.builtTrigger && b.scaleSeen == scales &&
+  if (!findBody && b.placed && b.attached && c->isTrigger == b.builtTrigger && b.scaleSeen == scales &&
       !c->DependsOnBodyKind() && c->Key() == b.key) {
     b.seenPass = structurePass;
     return;

@@ -110,28 +110,32 @@ TEST_F(BodyShapeTest, BodyRestsOnTheShapeItsCollidersMakeAsTheyChange) {
 }
 
 
-// A body moving every step (a train on its line) carries colliders a few objects down; when
-// something scales them, directly, through an object between them and the body, through the
-// body itself, or by a new parent of another scale, the body's shape takes the new size on the
-// next step while it keeps moving.
+// A body moving every step (a train on its line) carries colliders a few objects down, solid ones
+// and triggers riding on it; when something scales them, directly, through an object between
+// them and the body, through the body itself, or by a new parent of another scale, they take the
+// new size on the next step while the body keeps moving.
 TEST_F(BodyShapeTest, ACarriedColliderTakesEveryNewScaleWhileItsBodyMoves) {
   struct Case {
     const char* what;
     float top;  // where the box's top ends up, above the body's frame
+    bool trigger = false;
   };
   const Case cases[] = {{"the object between body and collider", 1.5f}, {"the collider's own object", 1.5f},
                         {"the body's object", 1.5f}, {"a new parent of triple scale", 1.5f},
-                        {"nothing at all", 0.5f}};
+                        {"nothing at all", 0.5f}, {"the object between body and collider", 1.5f, true},
+                        {"the body's object", 1.5f, true}, {"nothing at all", 0.5f, true}};
   float x = 0;
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
+    SCOPED_TRACE(std::string(k.what) + (k.trigger ? ", a trigger" : ", solid"));
     x += 20;  // each case on its own patch
     Object* cart = eng.CreateObject(std::string("cart-") + k.what);
     cart->SetLocalPosition({x, 0, 0});
     cart->AddComponent<Rigidbody>()->isKinematic = true;
     Object* holder = eng.CreateObject("holder", cart);
     Object* box = eng.CreateObject("box", holder);
-    box->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    auto* boxCollider = box->AddComponent<BoxCollider>();
+    boxCollider->size = {1, 1, 1};
+    boxCollider->isTrigger = k.trigger;
     Object* big = eng.CreateObject("big", cart);
     big->SetLocalScale({3, 3, 3});
     auto drive = [&](int steps) {
@@ -145,7 +149,8 @@ TEST_F(BodyShapeTest, ACarriedColliderTakesEveryNewScaleWhileItsBodyMoves) {
     auto topNow = [&]() {
       RaycastHit hit;
       Vec3 at = cart->Position();
-      if (!Physics::Raycast(at + Vec3{0, 10, 0}, {0, -1, 0}, 20, &hit)) return -100.0f;
+      if (!Physics::Raycast(at + Vec3{0, 10, 0}, {0, -1, 0}, 20, &hit, kAllLayers, QueryTriggers::Collide))
+        return -100.0f;
       return 10 - hit.distance;
     };
     drive(5);
