@@ -176,6 +176,12 @@ class Object : public Entity {
     for (Object* o = parent_; o && !o->mirrorsBelow_; o = o->parent_) o->mirrorsBelow_ = true;
   }
 
+  // An object whose transform feeds work that is redone only when something changed (the
+  // interface's layout) is watched: every change to its local transform or parent then moves
+  // WatchedTransformWrites(). Marks are never cleared.
+  void WatchTransform() { watched_ = true; }
+  static uint64_t WatchedTransformWrites() { return gWatchedTransformWrites; }
+
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
   bool IsTemplate() const { return template_; }
@@ -187,6 +193,7 @@ class Object : public Entity {
   void Attach(std::unique_ptr<Component> c);
   void NoteMoved() {
     ++localVersion_;
+    if (watched_) ++gWatchedTransformWrites;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
   void NoteMovedSlow();
@@ -232,6 +239,8 @@ class Object : public Entity {
   bool destroyed_ = false;
   bool template_ = false;
   bool mirrorsBelow_ = false;
+  bool watched_ = false;
+  static inline uint64_t gWatchedTransformWrites = 0;
 };
 
 template <typename T>
