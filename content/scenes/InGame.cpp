@@ -204,8 +204,9 @@ class WheelSpin : public Component {
     if (!anim) return;
     float turn = anim->NormalizedTime();
     float deg = (turn - std::floor(turn)) * 360.0f;
+    Quat spin = Quat::Euler(deg, 0, 0);  // every wheel turns alike
     for (auto& w : wheels)
-      if (w) w->SetLocalRotation(Quat::Euler(deg, 0, 0));
+      if (w) w->SetLocalRotation(spin);
   }
 };
 

@@ -567,7 +567,7 @@ void AddGhostsToInGame(Scene& s) {
     Object* parent = dollarPanel->Parent();
     RectTransform* rt = RectTransform::Of(dollarPanel);
     // A coin badge on the counter's left edge, clear of its "$" and its figure.
-    Vec2 at = rt->anchoredPosition + Vec2{-rt->sizeDelta.x / 2 + 2, 0};
+    Vec2 at = rt->anchoredPosition + Vec2{-rt->sizeDelta.Get().x / 2 + 2, 0};
     AddCoinFlights(s, canvas, parent, at);
   } else if (canvasObj) {
     AddCoinFlights(s, canvas, canvasObj, {60, -40});

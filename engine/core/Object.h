@@ -189,6 +189,12 @@ class Object : public Entity {
     for (Object* o = parent_; o && !o->mirrorsBelow_; o = o->parent_) o->mirrorsBelow_ = true;
   }
 
+  // An object whose transform feeds work that is redone only when something changed (the
+  // interface's layout) is watched: every change to its local transform or parent then moves
+  // WatchedTransformWrites(). Marks are never cleared.
+  void WatchTransform() { watched_ = true; }
+  static uint64_t WatchedTransformWrites() { return gWatchedTransformWrites; }
+
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
   bool IsTemplate() const { return template_; }
@@ -201,6 +207,7 @@ class Object : public Entity {
   void NoteMoved() {
     ++localVersion_;
     ++worldEpoch_;
+    if (watched_) ++gWatchedTransformWrites;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
   // Moves on with every change of any local transform or parent (a new parent notes a move): a
@@ -257,6 +264,8 @@ class Object : public Entity {
   bool destroyed_ = false;
   bool template_ = false;
   bool mirrorsBelow_ = false;
+  bool watched_ = false;
+  static inline uint64_t gWatchedTransformWrites = 0;
 };
 
 template <typename T>

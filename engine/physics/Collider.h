@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/physics/physics_types.h"
 
 class btCollisionShape;
@@ -19,30 +20,11 @@ namespace detail {
 inline uint64_t gColliderSettingsWrites = 0;
 }  // namespace detail
 
-// A collider setting that notices its writes. The physics world looks at every collider's
-// settings again only on the step after one of them changed, so a line of hundreds of static
-// colliders costs nothing per step while nobody edits them. Reads convert to the value; use
-// Get() where a member of the value is wanted (`box->size.Get().x`).
+// Collider settings notice their writes: the physics world looks at every collider's settings
+// again only on the step after one of them changed, so a line of hundreds of static colliders
+// costs nothing per step while nobody edits them.
 template <typename T>
-class ColliderSetting {
- public:
-  ColliderSetting(T v = T{}) : value_(v) {}  // NOLINT: reads and writes as the plain value
-  // A copy belongs to a new collider, which is read whole when it joins the world.
-  ColliderSetting(const ColliderSetting&) = default;
-  ColliderSetting& operator=(const ColliderSetting& o) { return *this = o.value_; }
-  ColliderSetting& operator=(const T& v) {
-    if (!(v == value_)) {
-      value_ = v;
-      ++detail::gColliderSettingsWrites;
-    }
-    return *this;
-  }
-  operator const T&() const { return value_; }  // NOLINT
-  const T& Get() const { return value_; }
-
- private:
-  T value_;
-};
+using ColliderSetting = Tracked<T, &detail::gColliderSettingsWrites>;
 
 class PhysicsWorld;
 class Rigidbody;

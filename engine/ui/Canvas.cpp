@@ -91,11 +91,12 @@ bool Canvas::IsRootCanvas() const {
 }
 
 float Canvas::ScaleFactor() const {
-  if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor.Get() : 1;
+  const Vec2& reference = referenceResolution;
+  if (reference.x <= 0 || reference.y <= 0) return 1;
   Vec2 screen = ScreenSize();
-  float lw = std::log2(screen.x / referenceResolution.x);
-  float lh = std::log2(screen.y / referenceResolution.y);
+  float lw = std::log2(screen.x / reference.x);
+  float lh = std::log2(screen.y / reference.y);
   if (scaleMode == ScaleMode::FitReference) return std::exp2(std::min(lw, lh));
   return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
 }

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistry.h"
 
 namespace engine {
@@ -38,12 +39,12 @@ class Canvas : public Component {
   // overlaps itself in a portrait or a very wide window; the extra room goes to the margins.
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
 
-  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  LayoutField<RenderMode> renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
-  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
-  Vec2 referenceResolution{1280, 720};
-  float matchWidthOrHeight = 0.5f;
-  float scaleFactor = 1;  // used by ConstantPixelSize
+  LayoutField<ScaleMode> scaleMode = ScaleMode::ScaleWithScreenSize;
+  LayoutField<Vec2> referenceResolution = Vec2{1280, 720};
+  LayoutField<float> matchWidthOrHeight = 0.5f;
+  LayoutField<float> scaleFactor = 1.0f;  // used by ConstantPixelSize
 
   void Awake() override;
 

@@ -69,11 +69,18 @@ bool EventSystem::MemoHolds(Vec2 screen) const {
   size_t k = 0;
   for (size_t i = 0; i < canvases.size(); ++i) {
     const Canvas* c = canvases[i];
-    if (c != m.canvases[i] || static_cast<int>(c->renderMode) != m.modes[i] ||
+    if (c != m.canvases[i] || static_cast<int>(c->renderMode.Get()) != m.modes[i] ||
         c->gameObject->TransformStamp() != m.stamps[i])
       return false;
+  }
+  // The same hierarchy version: the same graphics on the same rectangles as remembered. No
+  // setting written and no layout since: the same targets, laid out as they were.
+  if (m.settings == detail::gLayoutFieldWrites && m.pass == RectTransform::PassCount() &&
+      m.layout == RectTransform::LayoutVersion())
+    return m.targetsLaidOut;
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    const Canvas* c = canvases[i];
     if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
-    // The same hierarchy version: the same graphics on the same rectangles as remembered.
     for (const Graphic* g : c->Graphics()) {
       if (k >= m.targets.size() || m.targets[k] != g->raycastTarget) return false;
       // Only targets decide the hit. A rectangle the pass did not reach could have moved unseen.
@@ -112,7 +119,7 @@ void EventSystem::Remember(Vec2 screen, Object* hit) {
   m.rects.clear();
   for (const Canvas* c : canvases) {
     m.canvases.push_back(c);
-    m.modes.push_back(static_cast<int>(c->renderMode));
+    m.modes.push_back(static_cast<int>(c->renderMode.Get()));
     m.stamps.push_back(c->gameObject->TransformStamp());
     if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
     for (const Graphic* g : c->Graphics()) {
@@ -123,6 +130,11 @@ void EventSystem::Remember(Vec2 screen, Object* hit) {
   m.at = screen;
   m.hierarchy = version;
   m.layout = RectTransform::LayoutVersion();
+  m.settings = detail::gLayoutFieldWrites;
+  m.pass = RectTransform::PassCount();
+  m.targetsLaidOut = true;
+  for (size_t k = 0; k < m.rects.size(); ++k)
+    if (m.targets[k] && !m.rects[k]->LaidOutInLastPass()) m.targetsLaidOut = false;
   m.hit = hit;
   m.valid = true;
 }

@@ -95,6 +95,10 @@ class EventSystem : public EngineSystem {
     bool valid = false;
     Vec2 at;
     uint64_t hierarchy = 0, layout = 0;
+    // Settings written and layout passes run as of the memo; with both unchanged, the graphics
+    // need no second look and the answer is whether every target had been laid out then.
+    uint64_t settings = 0, pass = 0;
+    bool targetsLaidOut = false;
     std::vector<const Canvas*> canvases;
     std::vector<int> modes;
     std::vector<uint64_t> stamps;

@@ -18,10 +18,24 @@ void GUIElement::ViewportFrame(Vec2& position, Vec2& scale) const {
 }
 
 std::vector<GUIElement*> GUIElement::CollectDrawList() {
-  std::vector<GUIElement*> out;
-  if (!Engine::HasCurrent()) return out;
-  for (GUIElement* e : FindObjectsOfType<GUIElement>(false))
-    if (e->IsActiveAndEnabled()) out.push_back(e);
+  if (!Engine::HasCurrent()) return {};
+  // Which elements are live only changes with the hierarchy, so the scene is walked again only
+  // then (the walk looked at every component of the level on every drawn frame). Depth is a
+  // transform's z and may change any frame, so the order is worked out each time.
+  static struct {
+    const Engine* engine = nullptr;
+    uint64_t version = 0;
+    std::vector<GUIElement*> live;
+  } cache;
+  const Engine* e = &Engine::Current();
+  if (cache.engine != e || cache.version != Object::HierarchyVersion()) {
+    cache.live.clear();
+    for (GUIElement* g : FindObjectsOfType<GUIElement>(false))
+      if (g->IsActiveAndEnabled()) cache.live.push_back(g);
+    cache.engine = e;
+    cache.version = Object::HierarchyVersion();
+  }
+  std::vector<GUIElement*> out = cache.live;
   std::stable_sort(out.begin(), out.end(),
                    [](const GUIElement* a, const GUIElement* b) { return a->Depth() < b->Depth(); });
   return out;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistry.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ enum class GraphicKind { Image, RawImage, Text };
 class Graphic : public Component {
  public:
   Color color = Color::White();
-  bool raycastTarget = true;
+  // Noticed when written, as the layout fields are: a resting pointer keeps its hit until then.
+  LayoutField<bool> raycastTarget = true;
   // The multiplier a Selectable sets for its normal / highlighted / pressed / disabled look.
   Color tint = Color::White();
 

@@ -21,6 +21,7 @@ std::vector<RectTransform*>& Registry() {
 }
 uint64_t gPass = 0;
 uint64_t gLayoutVersion = 1;
+uint64_t gSkippedPasses = 0;
 
 // The rectangles on shown objects, and those never laid out yet: what a frame's pass visits.
 std::vector<RectTransform*>& Live() {
@@ -96,6 +97,23 @@ void RectTransform::OnDisable() {
 void RectTransform::RefreshEvery() {
   if (!Engine::HasCurrent()) return;
   Engine& e = Engine::Current();
+  // Nothing a layout is worked out from changed since the last pass (no rectangle or canvas
+  // setting written, no watched transform moved, the same live objects and screen, no rectangle
+  // waiting for its first layout): every rectangle would come out where it is, so the pass is
+  // skipped and the last one stays the latest (LaidOutInLastPass holds for what it reached).
+  // Most frames of a level are like that: the interface only changes now and then.
+  static struct {
+    const Engine* engine = nullptr;
+    uint64_t hierarchy = 0, fields = 0, transforms = 0;
+    Vec2 screen{-1, -1};
+  } seen;
+  Vec2 screenNow = Canvas::ScreenSize();
+  if (seen.engine == &e && seen.hierarchy == Object::HierarchyVersion() &&
+      seen.fields == detail::gLayoutFieldWrites && seen.transforms == Object::WatchedTransformWrites() &&
+      seen.screen == screenNow && Pending().empty()) {
+    ++gSkippedPasses;
+    return;
+  }
   const Scene* active = &e.ActiveScene();
   const Scene* persistent = &e.Persistent();
   uint64_t pass = ++gPass;
@@ -141,7 +159,13 @@ void RectTransform::RefreshEvery() {
     }
     ++i;
   }
+  // Taken after the pass: what it wrote itself is laid out already.
+  seen = {&e, Object::HierarchyVersion(), detail::gLayoutFieldWrites, Object::WatchedTransformWrites(), screenNow};
 }
+
+uint64_t RectTransform::SkippedPasses() { return gSkippedPasses; }
+
+uint64_t RectTransform::PassCount() { return gPass; }
 
 void RectTransform::Relink() {
   uint64_t v = Object::HierarchyVersion();
@@ -190,7 +214,8 @@ float RectTransform::ScaleFactor() {
 Vec2 RectTransform::LocalFromAnchored(Vec2 anchored, Vec2 parentSize, Vec2 parentPivot) const {
   Vec2 lo = Mul(parentSize, anchorMin);
   Vec2 hi = Mul(parentSize, anchorMax);
-  Vec2 ref{Lerp(lo.x, hi.x, pivot.x), Lerp(lo.y, hi.y, pivot.y)};
+  const Vec2& pv = pivot;
+  Vec2 ref{Lerp(lo.x, hi.x, pv.x), Lerp(lo.y, hi.y, pv.y)};
   return ref - Mul(parentSize, parentPivot) + anchored;
 }
 
@@ -219,6 +244,8 @@ void RectTransform::Refresh() { RefreshOnce(0); }
 // pass 0 always recomputes (a query); a numbered pass computes each rectangle once.
 void RectTransform::RefreshOnce(uint64_t pass) {
   if (!gameObject) return;
+  // From its first layout on, a move of this object counts as a change to the interface.
+  gameObject->WatchTransform();
   if (pass != 0) {
     if (pass_ == pass) return;
     pass_ = pass;
@@ -260,10 +287,10 @@ bool RectTransform::RefreshRootCanvas(Canvas* canvas) {
   Vec2 screen = Canvas::ScreenSize();
   // The scale is worked out again only when the screen or the canvas's scaling settings change.
   RootScale& k = rootScale_;
-  if (!k.valid || !(k.screen == screen) || k.mode != static_cast<int>(canvas->scaleMode) || !(k.reference == canvas->referenceResolution) ||
-      std::memcmp(&k.match, &canvas->matchWidthOrHeight, sizeof k.match) != 0 ||
-      std::memcmp(&k.constant, &canvas->scaleFactor, sizeof k.constant) != 0) {
-    k = {true, screen, static_cast<int>(canvas->scaleMode), canvas->referenceResolution, canvas->matchWidthOrHeight, canvas->scaleFactor,
+  if (!k.valid || !(k.screen == screen) || k.mode != static_cast<int>(canvas->scaleMode.Get()) || !(k.reference == canvas->referenceResolution) ||
+      std::memcmp(&k.match, &canvas->matchWidthOrHeight.Get(), sizeof k.match) != 0 ||
+      std::memcmp(&k.constant, &canvas->scaleFactor.Get(), sizeof k.constant) != 0) {
+    k = {true, screen, static_cast<int>(canvas->scaleMode.Get()), canvas->referenceResolution, canvas->matchWidthOrHeight, canvas->scaleFactor,
          canvas->ScaleFactor()};
   }
   float s = k.scale;
@@ -326,7 +353,8 @@ Vec2 RectTransform::Size() {
 
 Rect RectTransform::LocalRect() {
   Refresh();
-  return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y};
+  const Vec2& pv = pivot;
+  return {-pv.x * size_.x, -pv.y * size_.y, size_.x, size_.y};
 }
 
 std::array<Vec2, 4> RectTransform::ScreenCorners() {
@@ -395,7 +423,8 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) {
 bool RectTransform::ContainsScreenPointAsLaidOut(Vec2 screen) const {
   Vec2 local;
   if (!gameObject || !ScreenToLocal(gameObject, screen, local)) return false;
-  return Rect{-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y}.Contains(local);
+  const Vec2& pv = pivot;
+  return Rect{-pv.x * size_.x, -pv.y * size_.y, size_.x, size_.y}.Contains(local);
 }
 
 Vec2 RectTransform::OffsetMin() {
@@ -441,7 +470,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Refresh();
   ParentFrame(ps, pp, 0);
   int i = axis == Axis::Horizontal ? 0 : 1;
-  At(sizeDelta, i) = size - At(ps, i) * (At(anchorMax, i) - At(anchorMin, i));
+  Vec2 sd = sizeDelta, lo = anchorMin, hi = anchorMax;
+  At(sd, i) = size - At(ps, i) * (At(hi, i) - At(lo, i));
+  sizeDelta = sd;
   Refresh();
 }
 
@@ -450,10 +481,15 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool farEnd = edge == Edge::Top || edge == Edge::Right;
   float anchor = farEnd ? 1.0f : 0.0f;
-  At(anchorMin, i) = anchor;
-  At(anchorMax, i) = anchor;
-  At(sizeDelta, i) = size;
-  At(anchoredPosition, i) = farEnd ? -inset - size * (1 - At(pivot, i)) : inset + size * At(pivot, i);
+  Vec2 lo = anchorMin, hi = anchorMax, sd = sizeDelta, ap = anchoredPosition, pv = pivot;
+  At(lo, i) = anchor;
+  At(hi, i) = anchor;
+  At(sd, i) = size;
+  At(ap, i) = farEnd ? -inset - size * (1 - At(pv, i)) : inset + size * At(pv, i);
+  anchorMin = lo;
+  anchorMax = hi;
+  sizeDelta = sd;
+  anchoredPosition = ap;
   Refresh();
 }
 

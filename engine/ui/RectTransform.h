@@ -22,10 +22,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Math.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
+
+namespace detail {
+// Counts writes that changed what the interface is laid out and hit-tested from: a rectangle's
+// fields, a canvas's scaling, whether a graphic catches the pointer.
+inline uint64_t gLayoutFieldWrites = 0;
+}  // namespace detail
+// A layout input that notices its writes, so a frame in which nothing of the interface changed
+// skips the layout pass (see RefreshEvery).
+template <typename T>
+using LayoutField = Tracked<T, &detail::gLayoutFieldWrites>;
+
 
 class Canvas;
 
@@ -41,11 +53,11 @@ class RectTransform : public Component {
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Bottom, Top };
 
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 anchoredPosition{0, 0};
-  Vec2 sizeDelta{100, 100};
-  Vec2 pivot{0.5f, 0.5f};
+  LayoutField<Vec2> anchorMin = Vec2{0.5f, 0.5f};
+  LayoutField<Vec2> anchorMax = Vec2{0.5f, 0.5f};
+  LayoutField<Vec2> anchoredPosition = Vec2{0, 0};
+  LayoutField<Vec2> sizeDelta = Vec2{100, 100};
+  LayoutField<Vec2> pivot = Vec2{0.5f, 0.5f};
 
   // The object's rectangle, added if it has none.
   static RectTransform* Of(Object* o);
@@ -94,7 +106,12 @@ class RectTransform : public Component {
 
   // Refreshes every rectangle of the current engine's scenes once, parents first (Canvas
   // calls this; see Canvas::RefreshAll).
+  // A frame in which no layout input changed skips the pass.
   static void RefreshEvery();
+  // Frame passes skipped so far, for benchmarks and tests.
+  static uint64_t SkippedPasses();
+  // Frame passes run so far: LaidOutInLastPass() of every rectangle answers the same while it stands.
+  static uint64_t PassCount();
   // Moves whenever a refresh changed a rectangle's size or place, or found its object turned,
   // scaled or moved since.
   static uint64_t LayoutVersion();

@@ -179,10 +179,10 @@ TEST_F(PromotionViewsTest, SmallBannerPictureAndPosition) {
   engine::Vec2 before = rt->anchoredPosition;
   v->ChangePositionOfCBanner(std::string("com"));
   v->ChangePositionOfCBanner(static_cast<const std::string*>(nullptr));
-  EXPECT_EQ(rt->anchoredPosition.x, before.x);
+  EXPECT_EQ(rt->anchoredPosition.Get().x, before.x);
   v->ChangePositionOfCBanner(std::string("Com"));
-  EXPECT_EQ(rt->anchoredPosition.x, 115);
-  EXPECT_EQ(rt->anchoredPosition.y, -47);
+  EXPECT_EQ(rt->anchoredPosition.Get().x, 115);
+  EXPECT_EQ(rt->anchoredPosition.Get().y, -47);
 }
 
 TEST_F(PromotionViewsTest, MessagesByNameAndTheFacade) {

@@ -178,7 +178,7 @@ TEST_F(LayoutTest, TheFramePassFollowsWhatIsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.before();
-    Rt(item)->anchoredPosition.x = c.expectedX - 640;
+    Rt(item)->anchoredPosition = Vec2{c.expectedX - 640, Rt(item)->anchoredPosition.Get().y};
     Step();
     EXPECT_NEAR(item->Position().x, c.expectedX, 1e-3);
   }
@@ -206,9 +206,10 @@ TEST_F(LayoutTest, TheFramePassSeesEveryChangeAndWritesNothingElse) {
       {"the item's inset grown", [&] { Rt(item)->sizeDelta = {-40, -20}; }, {870, 450}},
       {"the item's right anchor halfway", [&] { Rt(item)->anchorMax = {0.5f, 1}; }, {620, 450}},
       {"the item's pivot to its left edge", [&] { Rt(item)->pivot = {0, 0.5f}; }, {600, 450}},
-      {"the item moved", [&] { Rt(item)->anchoredPosition.x = 15; }, {615, 450}},
+      {"the item moved", [&] { Rt(item)->anchoredPosition = Vec2{15, Rt(item)->anchoredPosition.Get().y}; }, {615, 450}},
       {"the panel moved by its transform", [&] { panel->SetLocalPosition(panel->LocalPosition() + Vec3{0, 50, 0}); }, {615, 500}},
-      {"a bigger screen", [&] { eng.SetScreenSize(2560, 1440); }, {1230, 1000}},
+      {"the canvas's reference doubled", [&] { canvas->GetComponent<Canvas>()->referenceResolution = Vec2{2560, 1440}; }, {627.5f, 430}},
+      {"a bigger screen", [&] { eng.SetScreenSize(2560, 1440); }, {1255, 860}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,12 +218,16 @@ TEST_F(LayoutTest, TheFramePassSeesEveryChangeAndWritesNothingElse) {
     Vec3 p = corner->Position();
     EXPECT_NEAR(p.x, c.expected.x, 1e-3);
     EXPECT_NEAR(p.y, c.expected.y, 1e-3);
-    // A second frame with no change lays nothing out again.
+    // A second frame with no change lays nothing out again, and does not even look: the pass
+    // is skipped, and what it reached last time still counts as laid out.
     uint64_t version = RectTransform::LayoutVersion();
     uint64_t stamp = corner->TransformStamp();
+    uint64_t skipped = RectTransform::SkippedPasses();
     Step();
     EXPECT_EQ(RectTransform::LayoutVersion(), version);
     EXPECT_EQ(corner->TransformStamp(), stamp);
+    EXPECT_EQ(RectTransform::SkippedPasses(), skipped + 1);
+    EXPECT_TRUE(Rt(corner)->LaidOutInLastPass());
   }
 }
 
@@ -234,7 +239,7 @@ TEST_F(LayoutTest, CopiesUnderAnotherParentKeepTheirPlaceWhenMovedInWorldSpace) 
   Object* copy = eng.Instantiate(coin, Vec3{900, 500, 0}, Quat::Identity(), right);
   EXPECT_NEAR(Rt(copy)->ScreenCenter().x, 900, 1e-3);
   EXPECT_NEAR(Rt(copy)->ScreenCenter().y, 500, 1e-3);
-  EXPECT_NEAR(Rt(copy)->anchoredPosition.x, 900 - 940, 1e-3);
+  EXPECT_NEAR(Rt(copy)->anchoredPosition.Get().x, 900 - 940, 1e-3);
 }
 
 TEST_F(LayoutTest, ScreenPointsMapIntoTurnedAndSquashedRects) {

@@ -71,6 +71,23 @@ TEST_F(LegacyOverlayTest, OverlayDrawsInDepthOrderAndTextHasNoHitArea) {
   GUIText* l = label->AddComponent<GUIText>();
   l->pixelOffset = {4, -2};
   EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{b, f, l}));
+  // The list is kept between frames: every change to what is live, and every change of depth,
+  // shows in the next one.
+  front->SetLocalPosition({0.5f, 0.5f, 0});
+  EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{f, b, l}));
+  b->SetEnabled(false);
+  EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{f, l}));
+  b->SetEnabled(true);
+  back->SetActive(false);
+  EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{f, l}));
+  back->SetActive(true);
+  Object* late = eng.CreateObject("late");
+  late->SetLocalPosition({0.5f, 0.5f, 5});
+  GUITexture* t = late->AddComponent<GUITexture>();
+  EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{f, b, l, t}));
+  eng.Destroy(front);
+  eng.Step(1.0 / 60);
+  EXPECT_EQ(GUIElement::CollectDrawList(), (std::vector<GUIElement*>{b, l, t}));
   EXPECT_EQ(l->ScreenPosition(), (Vec2{324, 358}));
   EXPECT_FALSE(l->HitTest(l->ScreenPosition()));
 }

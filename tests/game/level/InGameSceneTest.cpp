@@ -524,11 +524,11 @@ TEST_F(InGameSceneTest, TheThrottleLabelReadsOnItsOwnPanelOverTheBrightestSky) {
   EXPECT_LT(index(panel), index(label));  // drawn first, so behind
   RectTransform* lr = RectTransform::Of(label);
   RectTransform* pr = RectTransform::Of(panel);
-  EXPECT_EQ(pr->anchorMin.x, lr->anchorMin.x);
-  EXPECT_EQ(pr->anchorMin.y, lr->anchorMin.y);
-  EXPECT_NEAR(Distance(Vec3{pr->anchoredPosition.x, pr->anchoredPosition.y, 0},
-                       Vec3{lr->anchoredPosition.x, lr->anchoredPosition.y, 0}), 0, 1e-3);
-  EXPECT_GE(pr->sizeDelta.y, lr->sizeDelta.y);
+  EXPECT_EQ(pr->anchorMin.Get().x, lr->anchorMin.Get().x);
+  EXPECT_EQ(pr->anchorMin.Get().y, lr->anchorMin.Get().y);
+  EXPECT_NEAR(Distance(Vec3{pr->anchoredPosition.Get().x, pr->anchoredPosition.Get().y, 0},
+                       Vec3{lr->anchoredPosition.Get().x, lr->anchoredPosition.Get().y, 0}), 0, 1e-3);
+  EXPECT_GE(pr->sizeDelta.Get().y, lr->sizeDelta.Get().y);
   Color back = panel->GetComponent<Image>()->color;
   Color ink = label->GetComponent<Text>()->color;
   // The panel seen over a white sky.
@@ -560,8 +560,8 @@ TEST_F(InGameSceneTest, TheHealthAndHelpLabelsReadOnPanelsOfTheirOwnOverTheBrigh
     EXPECT_LT(index(panel), index(label));
     RectTransform* lr = RectTransform::Of(label);
     RectTransform* pr = RectTransform::Of(panel);
-    ASSERT_EQ(pr->anchorMin.x, lr->anchorMin.x);
-    ASSERT_EQ(pr->anchorMin.y, lr->anchorMin.y);
+    ASSERT_EQ(pr->anchorMin.Get().x, lr->anchorMin.Get().x);
+    ASSERT_EQ(pr->anchorMin.Get().y, lr->anchorMin.Get().y);
     // Where the words are drawn: from the left of the label's box, centred in its height.
     Text* text = label->GetComponent<Text>();
     TextLayoutParams p;
@@ -571,11 +571,11 @@ TEST_F(InGameSceneTest, TheHealthAndHelpLabelsReadOnPanelsOfTheirOwnOverTheBrigh
     Vec2 size;
     LayoutText(p, &size);
     ASSERT_GT(size.x, 0);
-    float left = lr->anchoredPosition.x - lr->sizeDelta.x / 2, mid = lr->anchoredPosition.y;
-    EXPECT_LE(pr->anchoredPosition.x - pr->sizeDelta.x / 2, left);
-    EXPECT_GE(pr->anchoredPosition.x + pr->sizeDelta.x / 2, left + size.x);
-    EXPECT_LE(pr->anchoredPosition.y - pr->sizeDelta.y / 2, mid - text->fontSize * 0.5f);
-    EXPECT_GE(pr->anchoredPosition.y + pr->sizeDelta.y / 2, mid + text->fontSize * 0.5f);
+    float left = lr->anchoredPosition.Get().x - lr->sizeDelta.Get().x / 2, mid = lr->anchoredPosition.Get().y;
+    EXPECT_LE(pr->anchoredPosition.Get().x - pr->sizeDelta.Get().x / 2, left);
+    EXPECT_GE(pr->anchoredPosition.Get().x + pr->sizeDelta.Get().x / 2, left + size.x);
+    EXPECT_LE(pr->anchoredPosition.Get().y - pr->sizeDelta.Get().y / 2, mid - text->fontSize * 0.5f);
+    EXPECT_GE(pr->anchoredPosition.Get().y + pr->sizeDelta.Get().y / 2, mid + text->fontSize * 0.5f);
     Color back = panel->GetComponent<Image>()->color;
     Color ink = text->color;
     Color seen{back.r * back.a + (1 - back.a), back.g * back.a + (1 - back.a), back.b * back.a + (1 - back.a), 1};
