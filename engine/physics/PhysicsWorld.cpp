@@ -1003,7 +1003,12 @@ void PhysicsWorld::Impl::SyncMotion() {
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
     btRigidBody* body = rb.body;
-    ApplyBodySettings(r, false);
+    // Settings are written by game code at any time and read here; nearly every body's are
+    // as they were applied, which one look at them all says without the full comparison.
+    bool asApplied = r->IsKinematicInPhysics() == rb.kinematic && r->mass == rb.mass &&
+                     r->freezeRotation == rb.freezeRotation && r->useGravity == rb.useGravity &&
+                     r->drag == rb.drag && r->angularDrag == rb.angularDrag && r->collisionDetectionMode == rb.ccd;
+    if (!asApplied) ApplyBodySettings(r, false);
     Object* o = r->gameObject;
     if (rb.hasMovePosition) o->SetPosition(rb.movePosition);
     if (rb.hasMoveRotation) o->SetRotation(rb.moveRotation);
