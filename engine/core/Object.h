@@ -75,6 +75,9 @@ class Object : public Entity {
   // any ancestor's, or its parent): systems that mirror transforms elsewhere (physics, drawing)
   // compare it with the value they last saw instead of recomputing the chain.
   uint64_t TransformStamp() const { return World().stamp; }
+  // Changes whenever this object's own local transform or parent changes: for an object with no
+  // parent, a cheaper stamp of the same thing.
+  uint32_t LocalVersion() const { return localVersion_; }
   // While one of these lives, no code may write a transform (local fields or parents): each
   // object's cached world transform is then checked once in the pass instead of once per
   // descendant asking, so a system that looks at every collider of a long line pays once per

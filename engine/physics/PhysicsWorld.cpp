@@ -1017,10 +1017,14 @@ void PhysicsWorld::Impl::SyncMotion() {
     if (rb.kinematic) {
       // Bullet works out the velocity of the move, which is what dynamic bodies are pushed by.
       // One standing where it was last placed keeps that place (ghosts waiting along the line).
-      uint64_t stamp = o->TransformStamp();
-      if (stamp != rb.kinematicStamp || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
+      // A body on an object with no parent (a ghost waiting by the line) has not moved while its
+      // own local version stands, which is cheaper to ask than its transform stamp. (A new parent
+      // moves both, so a body that gains or loses one is placed again either way.)
+      bool standing = o->Parent() ? o->TransformStamp() == rb.kinematicStamp : o->LocalVersion() == rb.kinematicVersion;
+      if (!standing || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
         body->setWorldTransform(BodyTransformFromObject(r));
-        rb.kinematicStamp = stamp;
+        rb.kinematicStamp = o->TransformStamp();
+        rb.kinematicVersion = o->LocalVersion();
         rb.kinematicBody = body;
         rb.kinematicCenter = r->centerOfMass;
       }
