@@ -76,6 +76,8 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 bool Engine::SceneRegistered(const std::string& name) { return SceneRegistry().count(name) > 0; }
 
+void Engine::UnregisterScene(const std::string& name) { SceneRegistry().erase(name); }
+
 std::vector<std::string> Engine::SceneNames() {
   std::vector<std::string> names;
   for (const auto& [name, builder] : SceneRegistry()) names.push_back(name);

@@ -69,6 +69,8 @@ class Engine {
   // Scenes.
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static bool SceneRegistered(const std::string& name);
+  // The registry is the process's: a test that plays without some scene takes it out first.
+  static void UnregisterScene(const std::string& name);
   static std::vector<std::string> SceneNames();  // sorted
   void LoadScene(const std::string& name);  // at the start of the next frame
   bool LoadSceneNow(const std::string& name);

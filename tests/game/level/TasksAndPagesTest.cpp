@@ -48,8 +48,10 @@ struct PagesFixture : LevelFixture {
   void BuildWithPages(const LevelOptions& o = {}, bool withCamera = false) {
     ClearLog();
     stars.clear();
-    // Leaving the level asks for a scene by name; a stand-in is enough to see the request.
+    // Leaving the level asks for a scene by name; a stand-in is enough to see the request. These
+    // levels are played without a menu, whatever an earlier test in this process registered.
     if (!Engine::SceneRegistered("InGame")) Engine::RegisterScene("InGame", [](Scene&) {});
+    Engine::UnregisterScene("Menu");
     Build(o);
     completePage = Page("levelCompletePage");
     failedPage = Page("levelFailedPage");
