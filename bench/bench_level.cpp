@@ -38,6 +38,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/level/Autopilot.h"
 #include "game/level/GameManager.h"
 #include "game/world/zombie.h"
@@ -150,7 +151,18 @@ struct LevelRunFigures {
   double p50ms = 0, p99ms = 0;
   double awakeGhosts = 0;  // on an average frame
   bool ran = false;
+  // What the run did, for telling a faster build that plays the same from one that does not:
+  // a hash of the train's place, the ghosts awake, the health and the message line every tenth
+  // frame, and of every log line, with the end state beside it.
+  uint64_t outcome = 1469598103934665603ull;
+  float health = 0;
+  int dollars = 0, xp = 0, ghostsWoken = 0;
 };
+
+void Mix(uint64_t& h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
 std::array<LevelRunFigures, 21> gFigures;
 
 double Percentile(std::vector<double> v, double q) {
@@ -172,6 +184,7 @@ int AwakeGhosts() {
 // timed (counting the ghosts between them is not).
 LevelRunFigures PlayWithAutopilot(int level) {
   LevelRunFigures f;
+  engine::ClearLog();
   game::Autopilot::SetStartMode(game::Autopilot::Mode::Drive);
   auto l = std::make_unique<Level>(level);
   game::Autopilot::SetStartMode(game::Autopilot::Mode::Off);
@@ -188,9 +201,26 @@ LevelRunFigures PlayWithAutopilot(int level) {
     double ms = std::chrono::duration<double, std::milli>(b - a).count();
     frameMs.push_back(ms);
     f.wall += ms / 1000;
-    if (i % 10 == 0) awake += AwakeGhosts();
+    if (i % 10 == 0) {
+      int now = AwakeGhosts();
+      awake += now;
+      engine::Vec3 at = l->TrainPosition();
+      Mix(f.outcome, &at, sizeof at);
+      Mix(f.outcome, &now, sizeof now);
+      if (game::GameManager* gm = game::GameManager::instance.Get()) {
+        Mix(f.outcome, &gm->currentHealth, sizeof gm->currentHealth);
+        if (engine::Text* m = gm->messageTxt.Get()) Mix(f.outcome, m->text.data(), m->text.size());
+      }
+    }
     if (l->Over()) break;
   }
+  for (const std::string& line : engine::LogLines()) Mix(f.outcome, line.data(), line.size());
+  if (game::GameManager* gm = game::GameManager::instance.Get()) {
+    f.health = gm->currentHealth;
+    f.dollars = gm->dollarTaken;
+    f.xp = gm->currentXp;
+  }
+  f.ghostsWoken = static_cast<int>(game::zombie::Awakened().size());
   f.frames = static_cast<long>(frameMs.size());
   f.simulated = engine::Time::Now() - t0;
   f.p50ms = Percentile(frameMs, 0.5);
@@ -200,12 +230,19 @@ LevelRunFigures PlayWithAutopilot(int level) {
   return f;
 }
 
-void Report(benchmark::State& state, const LevelRunFigures& f) {
+void Report(benchmark::State& state, const LevelRunFigures& f, int level) {
   state.counters["sim_s_per_wall_s"] = f.wall > 0 ? f.simulated / f.wall : 0;
   state.counters["sim_s"] = f.simulated;
   state.counters["frame_p50_ms"] = f.p50ms;
   state.counters["frame_p99_ms"] = f.p99ms;
   state.counters["ghosts_awake"] = f.awakeGhosts;
+  // LR_BENCH_OUTCOMES=file appends one line per run with what it did, to compare two builds.
+  if (const char* path = std::getenv("LR_BENCH_OUTCOMES")) {
+    std::ofstream out(path, std::ios::app);
+    out << "level " << level << " frames " << f.frames << " sim_s " << f.simulated << " awake " << f.awakeGhosts
+        << " woken " << f.ghostsWoken << " health " << f.health << " dollars " << f.dollars << " xp " << f.xp
+        << " hash " << std::hex << f.outcome << std::dec << "\n";
+  }
 }
 
 void BM_DriveWholeLevel(benchmark::State& state) {
@@ -218,7 +255,7 @@ void BM_DriveWholeLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
   gFigures[static_cast<size_t>(level)] = f;
-  Report(state, f);
+  Report(state, f, level);
 }
 // One whole run per level: the simulation is deterministic, so a second run only measures noise.
 BENCHMARK(BM_DriveWholeLevel)->DenseRange(0, 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -237,7 +274,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SetIterationTime(f.wall);
     state.ResumeTiming();
   }
-  Report(state, f);
+  Report(state, f, busiest);
   state.counters["level"] = busiest;
 }
 BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/models/MeshParts.h"
 #include "engine/anim/Animator.h"
@@ -94,10 +95,12 @@ class GhostMotion : public Component {
     lean_ += (charge - lean_) * std::min(1.0f, dt * 6);
     b->SetLocalPosition({shiver, -depth * rising + bob + 0.1f, 0});
     float sway = walking ? 7 * std::sin(pace * kTwoPiF * 0.5f) : 0;
-    b->SetLocalEulerAngles({lean_ * 24, 0, sway + rising * 10 * std::sin(t * 9)});
+    // Once risen, the shiver's term is nothing (adding zero leaves the sway as it is).
+    float shake = rising > 0 ? rising * 10 * std::sin(t * 9) : 0;
+    Turn(b, {lean_ * 24, 0, sway + shake}, bodyTurn_);
     float arm = 25 + lean_ * 55 + (walking ? 8 * std::sin(pace * kTwoPiF) : 0);
-    if (armL) armL->SetLocalEulerAngles({-lean_ * 60, 0, arm});
-    if (armR) armR->SetLocalEulerAngles({-lean_ * 60, 0, -arm});
+    if (armL) Turn(armL.Get(), {-lean_ * 60, 0, arm}, armLTurn_);
+    if (armR) Turn(armR.Get(), {-lean_ * 60, 0, -arm}, armRTurn_);
     float glow = 0.8f + 0.2f * std::sin(t * 3.1f);
     // The figure's renderers never change, so they are gathered once rather than every frame.
     if (!glowing_) {
@@ -111,6 +114,15 @@ class GhostMotion : public Component {
 
  private:
   static constexpr float kTwoPiF = 6.2831853f;
+  // A standing ghost holds the same pose frame after frame: the turn is worked out again only
+  // when its angles change (nothing else turns these parts).
+  static void Turn(Object* o, Vec3 euler, Vec3& last) {
+    if (euler == last) return;
+    last = euler;
+    o->SetLocalEulerAngles(euler);
+  }
+  static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
+  Vec3 bodyTurn_{kUnset, kUnset, kUnset}, armLTurn_{kUnset, kUnset, kUnset}, armRTurn_{kUnset, kUnset, kUnset};
   bool wasAlive_ = false;
   bool glowing_ = false;
   uint32_t paramsSlot_ = 0, paramsGen_ = 0;  // which animator the flags were read from

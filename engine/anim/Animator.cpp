@@ -61,6 +61,7 @@ bool Animator::HasParameter(std::string_view name) const { return params_.find(n
 
 void Animator::SetStateLength(std::string_view state, float seconds) {
   lengths_[std::string(state)] = seconds;
+  ++lengthsVersion_;
 }
 
 float Animator::StateLength(std::string_view state) const {
@@ -78,7 +79,15 @@ const std::string& Animator::CurrentState() const { return playing_ ? state_ : d
 
 void Animator::Update() {
   double dt = unscaledTime ? Time::UnscaledDelta() : Time::Delta();
-  float length = StateLength(CurrentState());
+  // The state's length is looked up again only when the state or the lengths changed: every
+  // ghost's and wheel's animator advances every frame.
+  const std::string& state = CurrentState();
+  if (lengthSeen_ != lengthsVersion_ || state != lengthState_) {
+    lengthState_ = state;
+    lengthSeen_ = lengthsVersion_;
+    length_ = StateLength(state);
+  }
+  float length = length_;
   if (length <= 0 || !std::isfinite(speed)) return;
   normalizedTime_ += static_cast<float>(speed * dt / length);
 }

@@ -71,6 +71,10 @@ class Animator : public Component {
   bool playing_ = false;
   float normalizedTime_ = 0;
   uint64_t version_ = 0;
+  // The current state's length as last looked up, with the state and lengths it came from.
+  uint64_t lengthsVersion_ = 1, lengthSeen_ = 0;
+  std::string lengthState_;
+  float length_ = 1;
 };
 
 }  // namespace engine

@@ -59,10 +59,11 @@ Object::TransformReadPass::~TransformReadPass() {
 
 const Object::WorldCache& Object::World() const {
   WorldCache& c = world_;
-  if (gPass != 0 && c.pass == gPass && c.stamp != 0) return c;
+  if (c.stamp != 0 && (c.epoch == worldEpoch_ || (gPass != 0 && c.pass == gPass))) return c;
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   uint64_t upStamp = up ? up->stamp : 0;
   c.pass = gPass;
+  c.epoch = worldEpoch_;
   if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp && c.localVersion == localVersion_) return c;
   c.localVersion = localVersion_;
   c.parent = parent_;
@@ -81,8 +82,10 @@ const Object::WorldCache& Object::World() const {
   return c;
 }
 
-Vec3 Object::Position() const {
-  return parent_ ? parent_->World().matrix.MultiplyPoint(localPosition_) : localPosition_;
+Vec3 Object::PositionFromParent() const {
+  position_ = parent_->World().matrix.MultiplyPoint(localPosition_);
+  positionEpoch_ = worldEpoch_;
+  return position_;
 }
 
 void Object::SetPosition(Vec3 p) {
@@ -168,6 +171,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   if (!self) return;
   NoteHierarchyChange();
   NoteMoved();  // a new parent is a new world transform, whatever the local fields say
+  ++scaleEpoch_;
+  ++parentEpoch_;
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));

@@ -44,10 +44,17 @@ class Object : public Entity {
   void SetLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
+    ++scaleEpoch_;
     NoteMoved();
   }
 
-  Vec3 Position() const;
+  // The last answer is kept with the world epoch it was given at: asked again before anything
+  // anywhere moved (every ghost asking where the train is, each frame), it costs one compare.
+  Vec3 Position() const {
+    if (!parent_) return localPosition_;
+    if (positionEpoch_ == worldEpoch_) return position_;
+    return PositionFromParent();
+  }
   void SetPosition(Vec3 p);
   Quat Rotation() const;
   void SetRotation(Quat q);
@@ -68,6 +75,9 @@ class Object : public Entity {
   // any ancestor's, or its parent): systems that mirror transforms elsewhere (physics, drawing)
   // compare it with the value they last saw instead of recomputing the chain.
   uint64_t TransformStamp() const { return World().stamp; }
+  // Changes whenever this object's own local transform or parent changes: for an object with no
+  // parent, a cheaper stamp of the same thing.
+  uint32_t LocalVersion() const { return localVersion_; }
   // While one of these lives, no code may write a transform (local fields or parents): each
   // object's cached world transform is then checked once in the pass instead of once per
   // descendant asking, so a system that looks at every collider of a long line pays once per
@@ -156,6 +166,12 @@ class Object : public Entity {
   // destroyed, a parent or a scene root changed. Caches of "what is active under X" (the UI's
   // canvases and graphics) compare it with the value they were built at.
   static uint64_t HierarchyVersion();
+  // Moves on with every change of any object's local scale or parent: while it stands, no
+  // object's lossy scale has changed, however much things moved.
+  static uint64_t ScaleEpoch() { return scaleEpoch_; }
+  // Moves on whenever an object is given a new parent (HierarchyVersion also moves with every
+  // object, component and active flag that comes, goes or switches).
+  static uint64_t ParentEpoch() { return parentEpoch_; }
   static void NoteHierarchyChange();
 
   // Every object whose local transform or parent changed since the list was last taken, each
@@ -193,9 +209,17 @@ class Object : public Entity {
   void Attach(std::unique_ptr<Component> c);
   void NoteMoved() {
     ++localVersion_;
+    ++worldEpoch_;
     if (watched_) ++gWatchedTransformWrites;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
+  // Moves on with every change of any local transform or parent (a new parent notes a move): a
+  // cached world transform checked at the current epoch is still right without walking its
+  // parent chain, so the many queries of a frame in which little moves (ghosts asking where the
+  // train is) cost a compare each.
+  static inline uint64_t worldEpoch_ = 1;
+  static inline uint64_t scaleEpoch_ = 1;
+  static inline uint64_t parentEpoch_ = 1;
   void NoteMovedSlow();
   void LeaveMoved();
   void RefreshActive(bool awakeNow);
@@ -218,12 +242,16 @@ class Object : public Entity {
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // 0: never built
     uint64_t pass = 0;   // the read-only pass it was last checked in (see TransformReadPass)
+    uint64_t epoch = 0;  // the world epoch it was last checked at
     Mat4 matrix;
     Quat worldRotation;
     Vec3 lossyScale{1, 1, 1};
   };
   const WorldCache& World() const;
   mutable WorldCache world_;
+  Vec3 PositionFromParent() const;
+  mutable Vec3 position_;
+  mutable uint64_t positionEpoch_ = 0;
 
   Vec3 localPosition_;
   Quat localRotation_;

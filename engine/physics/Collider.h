@@ -92,6 +92,8 @@ class Collider : public Component {
     uint64_t stamp = 0;  // the object's transform stamp when last placed
     uint64_t placedStamp = 0;  // the stamp when its shape and attachment were last checked
     uint64_t seenStamp = 0, seenPass = 0;  // the stamp seen by the last structure check
+    // The scale epoch when a collider inside a compound was last found unchanged (PlaceCollider).
+    uint64_t scaleSeen = 0;
     // What Bullet's object was last given, so an unchanged collider is not written (or even
     // touched, which for thousands of scattered static objects was most of a step).
     float friction = -1, bounciness = -1;

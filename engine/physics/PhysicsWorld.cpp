@@ -426,7 +426,7 @@ struct PhysicsWorld::Impl {
   std::vector<Object*> moved;
   // Old shapes a compound may still point at until the structure check rebuilds it.
   std::vector<btCollisionShape*> graveyard;
-  uint64_t settingsSeen = 0, hierarchySeen = 0;
+  uint64_t settingsSeen = 0, parentsSeen = 0;
   uint64_t fullChecks = 0;
   size_t lookedAt = 0, lookedAtLastStep = 0;
   bool unloading = false;
@@ -635,6 +635,17 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider* c) {
 
 void PhysicsWorld::Impl::PlaceCollider(Collider* c, bool findBody) {
   auto& b = *c->binding_;
+  // A collider carried by a body keeps its shape and its body as long as nothing is scaled or
+  // re-parented: a solid one keeps its place in the body's compound as it was built, and a
+  // trigger riding on the body is moved after the body every step anyway. A train running along
+  // the line moves every collider it carries on every step, and working out each one's world
+  // transform only to find the same scale again was a tenth of a level's frame.
+  uint64_t scales = Object::ScaleEpoch();
+  if (!findBody && b.placed && b.attached && c->isTrigger == b.builtTrigger && b.scaleSeen == scales &&
+      !c->DependsOnBodyKind() && c->Key() == b.key) {
+    b.seenPass = structurePass;
+    return;
+  }
   // Nothing about the scene's structure changed and neither did this collider's shape fields or
   // transform chain (which carries its scale): it stays as it was placed, at the cost of one look.
   uint64_t stamp = c->gameObject->TransformStamp();
@@ -650,6 +661,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider* c, bool findBody) {
   bool placementChanged = !b.placed || rb != b.attached || c->isTrigger != b.builtTrigger;
   bool shapeChanged = !b.shape || !(c->Key() == b.key) || !Near(scale, b.scale) ||
                       (c->DependsOnBodyKind() && dynamic != b.builtDynamic);
+  b.scaleSeen = scales;
   if (!placementChanged && !shapeChanged) return;
 
   RemoveStandalone(c);
@@ -903,10 +915,11 @@ void PhysicsWorld::Impl::SyncStructure() {
   uint64_t settings = detail::gColliderSettingsWrites;
   bool full = owner->structureDirty_ || settings != settingsSeen;
   Object::TakeMoved(moved);
-  // A moved object may have a new parent, and with it a new body to ride on.
-  uint64_t hierarchy = Object::HierarchyVersion();
-  bool reparented = hierarchy != hierarchySeen;
-  hierarchySeen = hierarchy;
+  // A moved object may have a new parent, and with it a new body to ride on. (Objects, bodies
+  // and colliders that come or go, or switch on or off, make the structure dirty instead.)
+  uint64_t parents = Object::ParentEpoch();
+  bool reparented = parents != parentsSeen;
+  parentsSeen = parents;
   // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
   // whose chain is marked now.
   if (reparented)
@@ -990,7 +1003,12 @@ void PhysicsWorld::Impl::SyncMotion() {
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
     btRigidBody* body = rb.body;
-    ApplyBodySettings(r, false);
+    // Settings are written by game code at any time and read here; nearly every body's are
+    // as they were applied, which one look at them all says without the full comparison.
+    bool asApplied = r->IsKinematicInPhysics() == rb.kinematic && r->mass == rb.mass &&
+                     r->freezeRotation == rb.freezeRotation && r->useGravity == rb.useGravity &&
+                     r->drag == rb.drag && r->angularDrag == rb.angularDrag && r->collisionDetectionMode == rb.ccd;
+    if (!asApplied) ApplyBodySettings(r, false);
     Object* o = r->gameObject;
     if (rb.hasMovePosition) o->SetPosition(rb.movePosition);
     if (rb.hasMoveRotation) o->SetRotation(rb.moveRotation);
@@ -999,10 +1017,14 @@ void PhysicsWorld::Impl::SyncMotion() {
     if (rb.kinematic) {
       // Bullet works out the velocity of the move, which is what dynamic bodies are pushed by.
       // One standing where it was last placed keeps that place (ghosts waiting along the line).
-      uint64_t stamp = o->TransformStamp();
-      if (stamp != rb.kinematicStamp || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
+      // A body on an object with no parent (a ghost waiting by the line) has not moved while its
+      // own local version stands, which is cheaper to ask than its transform stamp. (A new parent
+      // moves both, so a body that gains or loses one is placed again either way.)
+      bool standing = o->Parent() ? o->TransformStamp() == rb.kinematicStamp : o->LocalVersion() == rb.kinematicVersion;
+      if (!standing || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
         body->setWorldTransform(BodyTransformFromObject(r));
-        rb.kinematicStamp = stamp;
+        rb.kinematicStamp = o->TransformStamp();
+        rb.kinematicVersion = o->LocalVersion();
         rb.kinematicBody = body;
         rb.kinematicCenter = r->centerOfMass;
       }

@@ -84,6 +84,8 @@ class Rigidbody : public Component {
     // The object's transform stamp when a kinematic body was last placed from it, with the body
     // and centre of mass it was placed with: a kinematic body that did not move is not re-placed.
     uint64_t kinematicStamp = 0;
+    // For an object with no parent, its local version then (see SyncMotion).
+    uint32_t kinematicVersion = 0;
     const void* kinematicBody = nullptr;
     Vec3 kinematicCenter;
     Vec3 preStepVelocity;

@@ -97,4 +97,25 @@ TEST_F(AnimatorTest, CopiesCarryTheirParameters) {
   EXPECT_FALSE(anim->GetBool("walk"));
 }
 
+// The clock runs at the length of the state playing now: a length set while it plays, a new
+// default state while nothing is played, and a state played again each take hold on the next
+// frame.
+TEST_F(AnimatorTest, TheClockFollowsEveryNewLengthAndState) {
+  anim->SetStateLength("idle", 2);
+  Step(5);  // "Default", 1 s long by default: half way
+  EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+  anim->SetStateLength("Default", 0.5f);  // the playing state gets a new length
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 1.5, 1e-5);
+  anim->defaultState = "idle";  // 2 s long
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 1.75, 1e-5);
+  anim->Play("walk");  // no length set: 1 s
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+  anim->SetStateLength("walk", 0);  // a state of no length stands still
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // A body collides through the shape its colliders make as they are now: one centred collider,
 // several, one set off from the body's frame, or none, and whether it is kinematic or not. Shapes
 // a few centimetres apart neither touch nor push, whichever kind of body one of them belongs to.
+#include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -106,6 +107,64 @@ TEST_F(BodyShapeTest, BodyRestsOnTheShapeItsCollidersMakeAsTheyChange) {
   rb->isKinematic = false;
   Steps(120);
   EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+}
+
+
+// A body moving every step (a train on its line) carries colliders a few objects down, solid ones
+// and triggers riding on it; when something scales them, directly, through an object between
+// them and the body, through the body itself, or by a new parent of another scale, they take the
+// new size on the next step while the body keeps moving.
+TEST_F(BodyShapeTest, ACarriedColliderTakesEveryNewScaleWhileItsBodyMoves) {
+  struct Case {
+    const char* what;
+    float top;  // where the box's top ends up, above the body's frame
+    bool trigger = false;
+  };
+  const Case cases[] = {{"the object between body and collider", 1.5f}, {"the collider's own object", 1.5f},
+                        {"the body's object", 1.5f}, {"a new parent of triple scale", 1.5f},
+                        {"nothing at all", 0.5f}, {"the object between body and collider", 1.5f, true},
+                        {"the body's object", 1.5f, true}, {"nothing at all", 0.5f, true}};
+  float x = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.what) + (k.trigger ? ", a trigger" : ", solid"));
+    x += 20;  // each case on its own patch
+    Object* cart = eng.CreateObject(std::string("cart-") + k.what);
+    cart->SetLocalPosition({x, 0, 0});
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    Object* holder = eng.CreateObject("holder", cart);
+    Object* box = eng.CreateObject("box", holder);
+    auto* boxCollider = box->AddComponent<BoxCollider>();
+    boxCollider->size = {1, 1, 1};
+    boxCollider->isTrigger = k.trigger;
+    Object* big = eng.CreateObject("big", cart);
+    big->SetLocalScale({3, 3, 3});
+    auto drive = [&](int steps) {
+      for (int i = 0; i < steps; ++i) {
+        Vec3 p = cart->LocalPosition();
+        p.z += 0.25f;
+        cart->SetLocalPosition(p);
+        Steps(1);
+      }
+    };
+    auto topNow = [&]() {
+      RaycastHit hit;
+      Vec3 at = cart->Position();
+      if (!Physics::Raycast(at + Vec3{0, 10, 0}, {0, -1, 0}, 20, &hit, kAllLayers, QueryTriggers::Collide))
+        return -100.0f;
+      return 10 - hit.distance;
+    };
+    drive(5);
+    EXPECT_NEAR(topNow(), 0.5f, 0.01f);
+    std::string what = k.what;
+    if (what == "the object between body and collider") holder->SetLocalScale({3, 3, 3});
+    else if (what == "the collider's own object") box->SetLocalScale({3, 3, 3});
+    else if (what == "the body's object") cart->SetLocalScale({3, 3, 3});
+    else if (what == "a new parent of triple scale") box->SetParent(big, false);
+    drive(2);
+    EXPECT_NEAR(topNow(), k.top, 0.01f);
+    eng.Destroy(cart);
+    Steps(1);
+  }
 }
 
 }  // namespace
