@@ -196,7 +196,7 @@ class Object : public Entity {
   // interface's layout) is watched: every change to its local transform or parent then moves
   // WatchedTransformWrites(). Marks are never cleared.
   void WatchTransform() { watched_ = true; }
-  static uint64_t WatchedTransformWrites() { return gWatchedTransformWrites; }
+  static uint64_t WatchedTransformWrites() { return watchedWrites_; }
 
   bool IsDestroyed() const { return destroyed_; }
   // Set on template objects (resources, copies' sources): never awake, never in the world.
@@ -210,7 +210,7 @@ class Object : public Entity {
   void NoteMoved() {
     ++localVersion_;
     ++worldEpoch_;
-    if (watched_) ++gWatchedTransformWrites;
+    if (watched_) ++watchedWrites_;
     if (movedSlot_ < 0) NoteMovedSlow();
   }
   // Moves on with every change of any local transform or parent (a new parent notes a move): a
@@ -268,7 +268,7 @@ class Object : public Entity {
   bool template_ = false;
   bool mirrorsBelow_ = false;
   bool watched_ = false;
-  static inline uint64_t gWatchedTransformWrites = 0;
+  static inline uint64_t watchedWrites_ = 0;
 };
 
 template <typename T>

@@ -117,6 +117,7 @@ void EventSystem::Remember(Vec2 screen, Object* hit) {
   m.stamps.clear();
   m.targets.clear();
   m.rects.clear();
+  m.targetsLaidOut = true;
   for (const Canvas* c : canvases) {
     m.canvases.push_back(c);
     m.modes.push_back(static_cast<int>(c->renderMode.Get()));
@@ -125,6 +126,7 @@ void EventSystem::Remember(Vec2 screen, Object* hit) {
     for (const Graphic* g : c->Graphics()) {
       m.targets.push_back(g->raycastTarget);
       m.rects.push_back(g->GetRectTransform());
+      if (g->raycastTarget && !m.rects.back()->LaidOutInLastPass()) m.targetsLaidOut = false;
     }
   }
   m.at = screen;
@@ -132,9 +134,6 @@ void EventSystem::Remember(Vec2 screen, Object* hit) {
   m.layout = RectTransform::LayoutVersion();
   m.settings = detail::gLayoutFieldWrites;
   m.pass = RectTransform::PassCount();
-  m.targetsLaidOut = true;
-  for (size_t k = 0; k < m.rects.size(); ++k)
-    if (m.targets[k] && !m.rects[k]->LaidOutInLastPass()) m.targetsLaidOut = false;
   m.hit = hit;
   m.valid = true;
 }

@@ -121,10 +121,7 @@ void RectTransform::RefreshEvery() {
   // wait until they are shown again, when the first pass that sees them active lays them out
   // before anything draws or hits them. Queries on a hidden rectangle still lay out its chain.
   // A change of screen size lays out everything, hidden or not.
-  static Vec2 lastScreen{-1, -1};
-  Vec2 screen = Canvas::ScreenSize();
-  bool all_ = !(screen == lastScreen);
-  lastScreen = screen;
+  bool all_ = !(screenNow == seen.screen);
   auto visit = [&](RectTransform* rt) {
     Object* o = rt->gameObject;
     if (!o || o->IsDestroyed()) return;
