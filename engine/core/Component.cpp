@@ -15,6 +15,18 @@ const MethodTable& Component::Methods() const {
   return empty;
 }
 
+void Component::Rest() {
+  if (resting_) return;
+  resting_ = true;
+  if (registered_ && Engine::HasCurrent()) Engine::Current().LeaveCalls(this);
+}
+
+void Component::Wake() {
+  if (!resting_) return;
+  resting_ = false;
+  if (registered_ && Engine::HasCurrent()) Engine::Current().RejoinCalls(this);
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject && gameObject->ActiveInHierarchy();
 }

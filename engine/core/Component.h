@@ -49,6 +49,15 @@ class Component : public Entity {
   bool IsActiveAndEnabled() const;
   bool IsAwake() const { return awake_; }
   uint32_t Hooks() const { return hooks_; }
+
+  // A component with nothing to do until something changes it can rest: it leaves the
+  // per-frame, per-step and late calls and stays enabled, keeping its routines and delayed calls
+  // and getting no OnDisable. Wake brings it back at the place in those calls it had, so the
+  // order of calls is as if it had never left; woken while those calls are under way, it takes
+  // its turn from the next frame on. Whatever can change a resting component must wake it.
+  void Rest();
+  void Wake();
+  bool IsResting() const { return resting_; }
   // True for components whose system mirrors their object's transform elsewhere (colliders): a
   // system visiting moved objects finds them without asking every component for its type.
   bool MirrorsTransform() const { return mirrorsTransform_; }
@@ -110,7 +119,9 @@ class Component : public Entity {
   bool registered_ = false;  // in the engine's per-frame lists
   bool started_ = false;
   bool destroyed_ = false;
+  bool resting_ = false;
   uint32_t hooks_ = 0;
+  uint64_t callOrder_ = 0;  // where it stands in the per-frame calls, given when it joins them
   int32_t listIndex_[3] = {-1, -1, -1};  // update, fixed, late
 };
 

@@ -336,16 +336,37 @@ void Engine::Deactivate(Component* c) {
 
 void Engine::Register(Component* c) {
   Object::NoteHierarchyChange();
-  static constexpr uint32_t kFlags[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
-  for (int i = 0; i < 3; ++i)
-    if (c->hooks_ & kFlags[i]) {
-      c->listIndex_[i] = static_cast<int32_t>(lists_[i].size());
-      lists_[i].push_back(c);
-    }
+  c->callOrder_ = nextCallOrder_++;
+  if (!c->resting_) AddToLists(c, false);
 }
 
 void Engine::Unregister(Component* c) {
   Object::NoteHierarchyChange();
+  RemoveFromLists(c);
+}
+
+namespace {
+constexpr uint32_t kListHooks[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+}  // namespace
+
+void Engine::AddToLists(Component* c, bool rejoin) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(c->hooks_ & kListHooks[i]) || c->listIndex_[i] >= 0) continue;
+    auto& v = lists_[i];
+    // Joining (for the first time, or again after being switched off) is joining last; only a
+    // resting component coming back has an earlier place.
+    if (!rejoin) {
+      c->listIndex_[i] = static_cast<int32_t>(v.size());
+      v.push_back(c);
+    } else if (listRunning_[i]) {
+      rejoining_[i].emplace_back(c);
+    } else {
+      InsertInOrder(i, c);
+    }
+  }
+}
+
+void Engine::RemoveFromLists(Component* c) {
   for (int i = 0; i < 3; ++i)
     if (c->listIndex_[i] >= 0) {
       lists_[i][c->listIndex_[i]] = nullptr;
@@ -353,6 +374,20 @@ void Engine::Unregister(Component* c) {
       listDirty_[i] = true;
     }
 }
+
+void Engine::InsertInOrder(int list, Component* c) {
+  CompactList(list);
+  auto& v = lists_[list];
+  auto at = std::lower_bound(v.begin(), v.end(), c->callOrder_,
+                             [](const Component* e, uint64_t order) { return e->callOrder_ < order; });
+  size_t from = static_cast<size_t>(at - v.begin());
+  v.insert(at, c);
+  for (size_t k = from; k < v.size(); ++k) v[k]->listIndex_[list] = static_cast<int32_t>(k);
+}
+
+void Engine::LeaveCalls(Component* c) { RemoveFromLists(c); }
+
+void Engine::RejoinCalls(Component* c) { AddToLists(c, true); }
 
 void Engine::CompactList(int list) {
   if (!listDirty_[list]) return;
@@ -386,11 +421,20 @@ void Engine::RunList(int list, void (Component::*fn)()) {
   auto& v = lists_[list];
   // Components added during the loop join next frame; removed ones leave a null slot.
   size_t n = v.size();
+  listRunning_[list] = true;
   for (size_t i = 0; i < n; ++i) {
     Component* c = v[i];
     if (c && c->started_) (c->*fn)();
   }
+  listRunning_[list] = false;
   CompactList(list);
+  if (!rejoining_[list].empty()) {
+    auto back = std::move(rejoining_[list]);
+    rejoining_[list].clear();
+    for (auto& r : back)
+      if (Component* c = r.Get())
+        if (c->registered_ && !c->resting_ && c->listIndex_[list] < 0) InsertInOrder(list, c);
+  }
 }
 
 // ---- delayed calls ----

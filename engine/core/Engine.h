@@ -147,6 +147,9 @@ class Engine {
   void QueueActivation(Component* c);
   bool Batching() const { return !batches_.empty(); }
   size_t RegisteredCount(int list) const { return lists_[list].size(); }
+  // A resting component leaving its calls, and coming back to them (Component::Rest, Wake).
+  void LeaveCalls(Component* c);
+  void RejoinCalls(Component* c);
 
  private:
   struct Invocation {
@@ -163,6 +166,9 @@ class Engine {
   };
   void Register(Component* c);
   void Unregister(Component* c);
+  void AddToLists(Component* c, bool rejoin);
+  void RemoveFromLists(Component* c);
+  void InsertInOrder(int list, Component* c);
   void RunStarts();
   void RunList(int list, void (Component::*fn)());
   void CompactList(int list);
@@ -187,6 +193,10 @@ class Engine {
   Random rng_;
   std::vector<Component*> lists_[3];
   bool listDirty_[3] = {false, false, false};
+  bool listRunning_[3] = {false, false, false};
+  // Woken while their list was being run: put back in their place once it has run.
+  std::vector<Ref<Component>> rejoining_[3];
+  uint64_t nextCallOrder_ = 1;
   std::vector<Ref<Component>> startQueue_;
   std::vector<std::vector<Ref<Component>>> batches_;
   std::vector<Invocation> invokes_;

@@ -1,6 +1,7 @@
 // Frame order, first-frame calls, creation batching, copies and weak references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ class Linker : public Component {
   Ref<Linker> peer;
   std::vector<Ref<Object>> list;
 };
+
+// Wakes its target from inside the per-frame calls, once.
+class Alarm : public Component {
+  LR_COMPONENT(Alarm)
+ public:
+  Ref<Component> target;
+  void Update() override {
+    if (Component* t = target.Get()) t->Wake();
+    target = {};
+  }
+};
+
+engine::Routine EveryFrame(std::string id) {
+  for (;;) {
+    Trace(id + ".Routine");
+    co_await NextFrame();
+  }
+}
 
 struct FrameTest : ::testing::Test {
   std::vector<std::string> trace;
@@ -87,6 +106,59 @@ TEST_F(FrameTest, InactiveObjectsWakeWhenActivatedAndDisableStopsCalls) {
   t->SetEnabled(false);
   eng.Step(0.01);
   EXPECT_EQ(trace, (std::vector<std::string>{"t.OnDisable"}));
+}
+
+// A resting component leaves every per-frame call and stays enabled with its routines running;
+// woken, it takes its old place among the others, even after newer components joined.
+TEST_F(FrameTest, ARestingComponentLeavesTheCallsAndComesBackInItsPlace) {
+  auto tracer = [&](const std::string& id) {
+    Tracer* t = eng.CreateObject(id)->AddComponent<Tracer>();
+    t->id = id;
+    return t;
+  };
+  Tracer* a = tracer("a");
+  Tracer* b = tracer("b");
+  Tracer* c = tracer("c");
+  eng.Step(0.02);
+  b->StartCoroutine(EveryFrame("b"));
+  trace.clear();
+  auto frame = [&] {
+    trace.clear();
+    eng.Step(0.02);
+    return trace;
+  };
+  using Trace = std::vector<std::string>;
+  b->Rest();
+  EXPECT_TRUE(b->IsResting());
+  EXPECT_EQ(frame(), (Trace{"a.Fixed", "c.Fixed", "a.Update", "c.Update", "b.Routine", "a.Late", "c.Late"}));
+  EXPECT_TRUE(b->Enabled());
+
+  Tracer* d = tracer("d");  // joins while b rests, and so after it
+  frame();
+  b->Wake();
+  EXPECT_EQ(frame(), (Trace{"a.Fixed", "b.Fixed", "c.Fixed", "d.Fixed", "a.Update", "b.Update", "c.Update",
+                            "d.Update", "b.Routine", "a.Late", "b.Late", "c.Late", "d.Late"}));
+
+  // Woken from inside the per-frame calls, after its place has gone by: from the next frame on.
+  Alarm* alarm = eng.CreateObject("alarm")->AddComponent<Alarm>();
+  a->Rest();
+  frame();
+  alarm->target = a;
+  Trace woken = frame();
+  EXPECT_EQ(std::count(woken.begin(), woken.end(), "a.Update"), 0);
+  EXPECT_EQ(std::count(woken.begin(), woken.end(), "a.Late"), 1);
+  EXPECT_EQ(frame(), (Trace{"a.Fixed", "b.Fixed", "c.Fixed", "d.Fixed", "a.Update", "b.Update", "c.Update",
+                            "d.Update", "b.Routine", "a.Late", "b.Late", "c.Late", "d.Late"}));
+
+  // Switched off and on while resting, it stays at rest until woken.
+  c->Rest();
+  c->SetEnabled(false);
+  c->SetEnabled(true);
+  Trace back = frame();
+  EXPECT_EQ(std::count(back.begin(), back.end(), "c.Update"), 0);
+  c->Wake();
+  back = frame();
+  EXPECT_EQ(std::count(back.begin(), back.end(), "c.Update"), 1);
 }
 
 TEST_F(FrameTest, DestructionIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
