@@ -280,6 +280,10 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One frame of driving with the throttle open, a few seconds into the level.
+// One measured frame, kept out of line so a profiler can count the steady frames alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'), apart from the load and warm-up.
+[[gnu::noinline]] void MeasuredFrame(engine::Engine& eng) { eng.Step(kFrame); }
+
 void BM_InGameFrame(benchmark::State& state) {
   int times = static_cast<int>(state.range(0));
   content::SetLevelDirectory(times > 1 ? LongLineFolder(times) : "");
@@ -295,7 +299,7 @@ void BM_InGameFrame(benchmark::State& state) {
     uint64_t full0 = physics ? physics->FullChecks() : 0;
     double lookedAt = 0;
     for (auto _ : state) {
-      l.eng->Step(kFrame);
+      MeasuredFrame(*l.eng);
       if (physics) lookedAt += static_cast<double>(physics->CollidersLookedAtLastStep());
     }
     if (physics) {

@@ -241,7 +241,10 @@ class LimitSignPulse : public Component {
 };
 
 // A crossing barrier: "Out" raises the arm out of the road, "In" lowers it across; it swings
-// there in a second, whatever the time scale (a paused game shows it where it is).
+// there in a second, whatever the time scale (a paused game shows it where it is). An arm that
+// has come to rest, with nothing new from its animator, rests until the animator's next
+// parameter change wakes it: a long line has many crossings, nearly all of them still. Nothing
+// but this component turns the arm.
 class BarrierArm : public Component {
   LR_COMPONENT(BarrierArm)
  public:
@@ -249,6 +252,9 @@ class BarrierArm : public Component {
   Ref<Object> arm;
   float raisedDeg = -80;
   float angle = -80;  // the crossing starts closed to the train, its road open
+  void Start() override {
+    if (Animator* a = animator.Get()) a->WakeOnChange(this);
+  }
   void Update() override {
     Animator* a = animator.Get();
     Object* o = arm.Get();
@@ -262,7 +268,12 @@ class BarrierArm : public Component {
     float step = 85 * static_cast<float>(Time::Delta());
     angle += std::clamp(target_ - angle, -step, step);
     // An arm at rest is left alone, unless something else has turned it since.
-    if (angle == writtenAngle_ && o == writtenArm_ && SameRotation(o->LocalRotation(), written_)) return;
+    if (angle == writtenAngle_ && o == writtenArm_ && SameRotation(o->LocalRotation(), written_)) {
+      // Every later frame would find the same until the animator changes: the angle is at its
+      // target, so no step moves it, and the arm stands as written.
+      if (angle == target_) Rest();
+      return;
+    }
     o->SetLocalRotation(Quat::Euler(angle, 0, 0));
     written_ = o->LocalRotation();
     writtenAngle_ = angle;
@@ -627,6 +638,15 @@ Object* BlinkingLamp(Scene& s, Object* parent, const std::string& name, Vec3 at,
   return lamp;
 }
 
+// A barrier's animator only carries the gate's "Out" and "In" to its BarrierArm, which works
+// out the swing itself; it plays a state with nothing to play, so it takes no per-frame call.
+Animator* BarrierAnimator(Object* post) {
+  auto* anim = post->AddComponent<Animator>();
+  anim->SetStateLength("Barrier", 0);
+  anim->Play("Barrier");
+  return anim;
+}
+
 // A level crossing on the line: a road across it, a barrier on each side of the line, red and
 // green lamps on two posts, and a small lorry that drives across while the line is closed. Its
 // obstacle (a volume across the rails) is the crossing's crash point.
@@ -651,7 +671,7 @@ game::RailWayGate* BuildCrossing(Scene& s, Object* at, const MarkerDef& mk) {
     for (int i = 0; i < 7; ++i)
       arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, side * (0.5f + i)}, {}, {0.14f, 0.14f, 1.0f}));
     AddRenderer(pivot, MeshGen::Faceted(MeshGen::Merge(arm)));
-    auto* anim = post->AddComponent<Animator>();
+    auto* anim = BarrierAnimator(post);
     auto* motion = post->AddComponent<BarrierArm>();
     motion->animator = anim;
     motion->arm = pivot;
@@ -716,7 +736,7 @@ game::RailWayGateTrain* BuildTrainCrossing(Scene& s, Object* at, const MarkerDef
     for (int i = 0; i < 3; ++i)
       arm.push_back(Painted(box, i % 2 ? white : red, {0, 0, 0.5f + i * 0.95f}, {}, {0.14f, 0.14f, 0.95f}));
     AddRenderer(pivot, MeshGen::Faceted(MeshGen::Merge(arm)));
-    auto* anim = post->AddComponent<Animator>();
+    auto* anim = BarrierAnimator(post);
     auto* motion = post->AddComponent<BarrierArm>();
     motion->animator = anim;
     motion->arm = pivot;

@@ -15,9 +15,25 @@ Animator::Param& Animator::Slot(std::string_view name, Kind kind) {
   auto it = params_.find(name);
   if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
   if (it->second.kind != kind) it->second = Param{kind};
-  ++version_;
+  NoteChange();
   return it->second;
 }
+
+void Animator::NoteChange() {
+  ++version_;
+  for (auto& r : readers_)
+    if (Component* c = r.Get()) c->Wake();
+}
+
+void Animator::WakeOnChange(Component* reader) {
+  if (!reader) return;
+  std::erase_if(readers_, [](const Ref<Component>& r) { return !r; });
+  for (auto& r : readers_)
+    if (r == reader) return;
+  readers_.emplace_back(reader);
+}
+
+void Animator::Unsettle() { Wake(); }
 
 void Animator::SetBool(std::string_view name, bool value) { Slot(name, Kind::Bool).b = value; }
 
@@ -53,7 +69,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
   auto it = params_.find(name);
   if (it == params_.end() || it->second.kind != Kind::Trigger || !it->second.b) return false;
   it->second.b = false;
-  ++version_;
+  NoteChange();
   return true;
 }
 
@@ -62,6 +78,7 @@ bool Animator::HasParameter(std::string_view name) const { return params_.find(n
 void Animator::SetStateLength(std::string_view state, float seconds) {
   lengths_[std::string(state)] = seconds;
   ++lengthsVersion_;
+  Unsettle();
 }
 
 float Animator::StateLength(std::string_view state) const {
@@ -73,6 +90,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
   state_ = std::string(state);
   playing_ = true;
   normalizedTime_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+  Unsettle();
 }
 
 const std::string& Animator::CurrentState() const { return playing_ ? state_ : defaultState; }
@@ -88,6 +106,13 @@ void Animator::Update() {
     length_ = StateLength(state);
   }
   float length = length_;
+  // A played state with nothing to play keeps the clock where it is on every frame, whatever
+  // the speed and the clock, until Play or SetStateLength (which wake it) change the state or
+  // its length. The default state is a public field that may change unseen, so it never rests.
+  if (length <= 0 && playing_) {
+    Rest();
+    return;
+  }
   if (length <= 0 || !std::isfinite(speed)) return;
   normalizedTime_ += static_cast<float>(speed * dt / length);
 }

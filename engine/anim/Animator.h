@@ -8,11 +8,18 @@
 // consumes it (ConsumeTrigger) or resets it. Normalized time advances by speed x frame time /
 // state length every frame while the animator is enabled; frame time is scaled time unless
 // unscaledTime is set (pages that animate while the game is paused).
+//
+// A state of length 0 has nothing to play: its clock stands. An animator playing such a state
+// (by Play, so the state cannot change behind its back) rests, taking no per-frame call, until
+// it plays another state or a length changes. Animators that only carry parameters for code
+// (a crossing's barriers) cost nothing per frame that way, and code that reacts to their
+// parameters can rest too and be woken by them (WakeOnChange).
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -40,6 +47,9 @@ class Animator : public Component {
   bool HasParameter(std::string_view name) const;
   // Goes up by one on every parameter change, so readers can skip unchanged animators.
   uint64_t ParameterVersion() const { return version_; }
+  // A component that reads this animator's parameters and rests while they stand: every
+  // parameter change wakes it.
+  void WakeOnChange(Component* reader);
 
   // Length in seconds of a state (1 s for states never described).
   void SetStateLength(std::string_view state, float seconds);
@@ -64,6 +74,9 @@ class Animator : public Component {
   };
   const Param* Find(std::string_view name, Kind kind) const;
   Param& Slot(std::string_view name, Kind kind);
+  void NoteChange();
+  // The state to play changed, or a length did: a resting animator looks again.
+  void Unsettle();
 
   std::map<std::string, Param, std::less<>> params_;
   std::map<std::string, float, std::less<>> lengths_;
@@ -75,6 +88,7 @@ class Animator : public Component {
   uint64_t lengthsVersion_ = 1, lengthSeen_ = 0;
   std::string lengthState_;
   float length_ = 1;
+  std::vector<Ref<Component>> readers_;
 };
 
 }  // namespace engine

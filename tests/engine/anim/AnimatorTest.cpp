@@ -8,6 +8,17 @@ using namespace engine;
 
 namespace {
 
+// Counts its per-frame calls and rests after each.
+class Reader : public Component {
+  LR_COMPONENT(Reader)
+ public:
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    Rest();
+  }
+};
+
 struct AnimatorTest : ::testing::Test {
   Engine eng;
   Animator* anim = nullptr;
@@ -116,6 +127,70 @@ TEST_F(AnimatorTest, TheClockFollowsEveryNewLengthAndState) {
   anim->SetStateLength("walk", 0);  // a state of no length stands still
   Step(5);
   EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+}
+
+// An animator playing a state with nothing to play leaves the per-frame calls; playing another
+// state or giving a length brings its clock back, running from where it stood. The default
+// state can be changed behind the animator's back, so it never rests on that.
+TEST_F(AnimatorTest, AHeldStateRestsUntilAStateOrLengthChanges) {
+  anim->SetStateLength("Default", 0);
+  Step(3);
+  EXPECT_FALSE(anim->IsResting());
+  anim->defaultState = "idle";  // 1 s
+  Step(5);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.5, 1e-5);
+
+  anim->SetStateLength("held", 0);
+  anim->Play("held", 0.25f);
+  Step(2);
+  EXPECT_TRUE(anim->IsResting());
+  anim->speed = 3;  // a held state's clock stands at any speed
+  Step(5);
+  EXPECT_EQ(anim->NormalizedTime(), 0.25f);
+  anim->SetTrigger("Out");  // parameters are only stored
+  EXPECT_TRUE(anim->IsResting());
+
+  anim->SetStateLength("held", 2);
+  Step(2);  // 0.2 s at triple speed over 2 s
+  EXPECT_FALSE(anim->IsResting());
+  EXPECT_NEAR(anim->NormalizedTime(), 0.55, 1e-5);
+  anim->SetStateLength("held", 0);
+  Step(1);
+  EXPECT_TRUE(anim->IsResting());
+  anim->Play("walk");
+  Step(1);
+  EXPECT_NEAR(anim->NormalizedTime(), 0.3, 1e-5);
+}
+
+// A component reading the parameters can rest while they stand: every change wakes it, a
+// trigger consumed included, and it is registered once however often it asks.
+TEST_F(AnimatorTest, ParameterChangesWakeTheirReaders) {
+  Reader* reader = eng.CreateObject("arm")->AddComponent<Reader>();
+  anim->WakeOnChange(reader);
+  anim->WakeOnChange(reader);
+  Step(3);
+  EXPECT_EQ(reader->updates, 1);
+  auto wakes = [&](const char* what, auto change) {
+    SCOPED_TRACE(what);
+    int before = reader->updates;
+    change();
+    Step(3);
+    EXPECT_EQ(reader->updates, before + 1);
+  };
+  wakes("bool", [&] { anim->SetBool("In", true); });
+  wakes("integer", [&] { anim->SetInteger("Index", 1); });
+  wakes("float", [&] { anim->SetFloat("Speed", 2); });
+  wakes("trigger", [&] { anim->SetTrigger("Out"); });
+  wakes("consumed", [&] { EXPECT_TRUE(anim->ConsumeTrigger("Out")); });
+  wakes("reset", [&] { anim->ResetTrigger("Out"); });
+  int before = reader->updates;
+  EXPECT_FALSE(anim->ConsumeTrigger("Out"));  // nothing changed
+  Step(3);
+  EXPECT_EQ(reader->updates, before);
+  Destroy(reader->gameObject);
+  Step(1);
+  anim->SetBool("In", false);  // a reader gone is dropped quietly
+  Step(1);
 }
 
 }  // namespace

@@ -407,14 +407,30 @@ TEST_F(InGameSceneTest, LevelOnesTrainCrossingIsClosedForTheFirstSeconds) {
       EXPECT_NEAR(std::fabs(x > 180 ? x - 360 : x), deg, 0.5f) << arm->Path();
     }
   };
+  // Down or up, an arm and its animator rest once it stands; the gate's "Out" wakes the arm.
+  auto resting = [&](bool expected) {
+    for (Object* arm : arms)
+      for (const auto& c : arm->Parent()->Components())
+        if (std::string_view(c->TypeName()) == "BarrierArm" || std::string_view(c->TypeName()) == "Animator")
+          EXPECT_EQ(c->IsResting(), expected) << arm->Path() << " " << c->TypeName();
+  };
   Throttle()->SetValue(20);
   Run(7.8);
   EXPECT_TRUE(gate->obstacle->ActiveSelf());
   armsAt(0);
+  resting(true);
   Run(0.2);
   EXPECT_FALSE(gate->obstacle->ActiveSelf());
-  Run(2);
+  Run(0.5);
+  for (Object* arm : arms) {
+    float x = arm->LocalEulerAngles().x;
+    float deg = std::fabs(x > 180 ? x - 360 : x);
+    EXPECT_GT(deg, 10) << arm->Path();  // on its way up
+    EXPECT_LT(deg, 75) << arm->Path();
+  }
+  Run(1.5);
   armsAt(80);
+  resting(true);
   Input::FeedKey(KeyCode::Right, true);  // the junction on the way
   Run(20);
   Input::FeedKey(KeyCode::Right, false);
