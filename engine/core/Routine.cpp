@@ -1,5 +1,8 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -46,6 +49,49 @@ void RoutineScheduler::Resume(State* s) {
   s->waitKind = w.kind;
   s->waitUntil = w.until;
   if (s->handle.done() || s->stopRequested) Finish(s);
+  if (!s->finished) Place(s);
+}
+
+void RoutineScheduler::Place(State* s) {
+  if (s->waitKind == WaitState::Kind::Scaled || s->waitKind == WaitState::Kind::Realtime) {
+    auto& heap = s->waitKind == WaitState::Kind::Scaled ? scaledSleepers_ : realtimeSleepers_;
+    heap.push_back({s->waitUntil, s->id});
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    s->asleep = true;
+    if (s->watched) watchDirty_ = true;
+    return;
+  }
+  // Only a routine just started, whose id is the largest, comes here unwatched: the list stays
+  // in the order of starting. (A sleeper comes back to it through Wake.)
+  if (!s->watched) {
+    s->watched = true;
+    watch_.push_back(s);
+  }
+}
+
+void RoutineScheduler::Wake(std::vector<Sleeper>& sleepers, WaitState::Kind kind, double clock) {
+  while (!sleepers.empty() && clock + kSlack >= sleepers.front().until) {
+    Sleeper top = sleepers.front();
+    std::pop_heap(sleepers.begin(), sleepers.end(), std::greater<>());
+    sleepers.pop_back();
+    // Entries of routines that ended, or waited again, since are left behind here.
+    auto it = byId_.find(top.id);
+    if (it == byId_.end()) continue;
+    State* s = it->second;
+    if (!s->asleep || s->finished || s->waitKind != kind || s->waitUntil != top.until) continue;
+    s->asleep = false;
+    if (!s->watched) woken_.push_back(s);
+  }
+}
+
+void RoutineScheduler::DropUnwatched() {
+  if (!watchDirty_) return;
+  std::erase_if(watch_, [](State* s) {
+    bool drop = s->finished || s->asleep;
+    if (drop) s->watched = false;
+    return drop;
+  });
+  watchDirty_ = false;
 }
 
 void RoutineScheduler::Finish(State* s) {
@@ -61,6 +107,7 @@ void RoutineScheduler::Finish(State* s) {
   s->handle = {};
   byId_.erase(s->id);
   dirty_ = true;
+  watchDirty_ = true;
   // A parent that waits for this routine goes on at once.
   if (s->parent) {
     auto it = byId_.find(s->parent);
@@ -123,10 +170,24 @@ bool RoutineScheduler::Due(State* s, double scaledTime, double realTime, uint64_
 
 void RoutineScheduler::Tick(double scaledTime, double realTime, uint64_t frame) {
   frame_ = frame;
-  size_t n = list_.size();
+  DropUnwatched();
+  woken_.clear();
+  Wake(scaledSleepers_, WaitState::Kind::Scaled, scaledTime);
+  Wake(realtimeSleepers_, WaitState::Kind::Realtime, realTime);
+  if (!woken_.empty()) {
+    auto byStart = [](const State* a, const State* b) { return a->id < b->id; };
+    std::sort(woken_.begin(), woken_.end(), byStart);
+    size_t mid = watch_.size();
+    for (State* s : woken_) {
+      s->watched = true;
+      watch_.push_back(s);
+    }
+    std::inplace_merge(watch_.begin(), watch_.begin() + static_cast<std::ptrdiff_t>(mid), watch_.end(), byStart);
+  }
+  size_t n = watch_.size();
   for (size_t i = 0; i < n; ++i) {
-    State* s = list_[i].get();
-    if (s->finished || s->running) continue;
+    State* s = watch_[i];
+    if (s->finished || s->running || s->asleep) continue;
     // A routine waiting out a time that has not come is left alone without looking at its
     // owner: most routines of a level sleep this way, and an owner that is disabled or
     // destroyed has already stopped its routines. Every other wait checks the owner first, as
@@ -139,6 +200,7 @@ void RoutineScheduler::Tick(double scaledTime, double realTime, uint64_t frame) 
     }
     if (Due(s, scaledTime, realTime, frame)) Resume(s);
   }
+  DropUnwatched();
   if (dirty_) {
     std::erase_if(list_, [](const std::unique_ptr<State>& s) { return s->finished; });
     dirty_ = false;
@@ -150,6 +212,11 @@ void RoutineScheduler::Clear() {
     if (s->handle) s->handle.destroy();
   list_.clear();
   byId_.clear();
+  watch_.clear();
+  woken_.clear();
+  scaledSleepers_.clear();
+  realtimeSleepers_.clear();
+  watchDirty_ = false;
 }
 
 namespace {

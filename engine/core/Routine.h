@@ -119,12 +119,32 @@ class RoutineScheduler {
     // while the routine runs), so a frame's check of a sleeping routine stays in this record.
     WaitState::Kind waitKind = WaitState::Kind::None;
     double waitUntil = 0;
+    bool asleep = false;    // waiting out a time, among the sleepers
+    bool watched = false;  // in the list a tick walks
+  };
+  // A routine waiting out a time, by the clock reading that ends its wait.
+  struct Sleeper {
+    double until;
+    uint64_t id;
+    bool operator>(const Sleeper& o) const { return until != o.until ? until > o.until : id > o.id; }
   };
   void Resume(State* s);
   void Finish(State* s);
   bool Due(State* s, double scaledTime, double realTime, uint64_t frame);
+  // Where a routine waits after it suspended: among the sleepers, or in the walked list.
+  void Place(State* s);
+  void Wake(std::vector<Sleeper>& sleepers, WaitState::Kind kind, double clock);
+  void DropUnwatched();
 
   std::vector<std::unique_ptr<State>> list_;
+  // A tick walks only the routines that may be due: those waiting for anything but a time, and
+  // the sleepers whose time has come, in the order they were started. Most routines of a level
+  // wait out a time (a long line has a blinking lamp at every crossing), and they sit in a heap
+  // by their wake time instead.
+  std::vector<State*> watch_;
+  std::vector<Sleeper> scaledSleepers_, realtimeSleepers_;
+  std::vector<State*> woken_;
+  bool watchDirty_ = false;
   std::unordered_map<uint64_t, State*> byId_;
   uint64_t nextId_ = 1;
   bool dirty_ = false;

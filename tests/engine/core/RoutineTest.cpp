@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -55,6 +57,16 @@ class Runner : public Component {
     resumedAt = Time::Now();
   }
 };
+
+// Notes its name each time it runs, then waits: a time (seconds > 0) or the next frame.
+std::vector<std::string>* gRan = nullptr;
+Routine Beat(std::string name, double seconds) {
+  for (;;) {
+    if (gRan) gRan->push_back(name);
+    if (seconds > 0) co_await WaitForSeconds(seconds);
+    else co_await NextFrame();
+  }
+}
 
 struct RoutineTest : ::testing::Test {
   Engine eng;
@@ -111,6 +123,35 @@ TEST_F(RoutineTest, StartRunsToFirstWaitAndStopByHandleOrDisable) {
   eng.Step(0.01);
   EXPECT_EQ(r->steps, 4);  // the first run only: disabling ended it
   EXPECT_EQ(eng.Routines().Count(), 0u);
+}
+
+// Routines whose waits end on the same frame go on in the order they were started, whether
+// they waited out a time or the frame; a sleeping routine that is stopped never runs again.
+TEST_F(RoutineTest, RoutinesDueTogetherGoOnInTheOrderTheyStarted) {
+  std::vector<std::string> ran;
+  gRan = &ran;
+  r->StartCoroutine(Beat("slow", 0.2));
+  r->StartCoroutine(Beat("frame", 0));
+  RoutineHandle quick = r->StartCoroutine(Beat("quick", 0.1));
+  EXPECT_EQ(ran, (std::vector<std::string>{"slow", "frame", "quick"}));
+  using Ran = std::vector<std::string>;
+  auto frame = [&] {
+    ran.clear();
+    eng.Step(0.1);
+    return ran;
+  };
+  EXPECT_EQ(frame(), (Ran{"frame", "quick"}));
+  EXPECT_EQ(frame(), (Ran{"slow", "frame", "quick"}));
+  EXPECT_EQ(frame(), (Ran{"frame", "quick"}));
+  r->StopCoroutine(quick);
+  r->StartCoroutine(Beat("late", 0.1));
+  EXPECT_EQ(frame(), (Ran{"slow", "frame", "late"}));
+  EXPECT_EQ(frame(), (Ran{"frame", "late"}));
+  Time::SetScale(0);  // the sleepers stand, the frame goes on
+  EXPECT_EQ(frame(), (Ran{"frame"}));
+  Time::SetScale(1);
+  EXPECT_EQ(frame(), (Ran{"slow", "frame", "late"}));
+  gRan = nullptr;
 }
 
 TEST_F(RoutineTest, ChildRoutineResumesParent) {
