@@ -277,6 +277,9 @@ class BalancedBroadphase : public btDbvtBroadphase {
     // The proxies that move to the rest tree this step: those of the stage after the current one.
     int next = (m_stageCurrent + 1) % STAGECOUNT;
     for (btDbvtProxy* p = m_stageRoots[next]; p; p = p->links[1]) ++arrived_;
+    // Bullet re-inserts a share of the rest tree's leaves on every step after any arrival, and
+    // that share grows with the tree; the rebuild below keeps the tree balanced instead.
+    m_fixedleft = 0;
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     btDbvt& rest = m_sets[FIXED_SET];
     if (arrived_ >= kMinArrivals && arrived_ * 8 >= rest.m_leaves) {
