@@ -31,7 +31,7 @@ struct Polyline {
   // The ground bounds (x and z) of each run of kGroupSegments segments, so that a distance query
   // can pass over the runs that cannot hold a nearer point. Made by Through(); a line whose
   // points were set by hand has none and is searched segment by segment.
-  static constexpr size_t kGroupSegments = 16;
+  static constexpr size_t kGroupSegments = 8;
   struct GroupBounds {
     float minX, minZ, maxX, maxZ;
   };

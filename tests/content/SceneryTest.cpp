@@ -126,7 +126,7 @@ TEST(PolylineTest, GroundDistanceAnswersAsAWalkOverEverySegment) {
   std::vector<Case> cases = {
       {"one point", {{3, 1, 4}}},
       {"under a run", {{0, 0, 0}, {5, 0, 5}, {9, 0, 2}}},
-      {"a run and one segment", std::vector<Vec3>(17, Vec3{})},
+      {"whole runs and one segment", std::vector<Vec3>(2 * Polyline::kGroupSegments + 2, Vec3{})},
       {"long wave", longWave},
       {"loop", loop},
       {"hairpin", hairpin},
