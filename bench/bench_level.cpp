@@ -10,8 +10,11 @@
 //   routines, tweens) at p50 and p99 in milliseconds, with the ghosts awake on an average frame.
 // - BM_BusiestLevelFrame: the same frame figures again for the level whose run had the most
 //   ghosts awake (goal: p99 at most 0.2 ms).
-// - BM_InGameFrame/K: one frame of driving on level 2, and on level 2 laid K times over (a line
-//   K times longer). Goal: the frame costs the same within 20 % whatever the length.
+// - BM_InGameFrame/K: one frame of level 2 at full throttle, and of level 2 laid K times over (a
+//   line K times longer). Goal: the frame costs the same within 20 % whatever the length. At full
+//   throttle the train reaches the first crossing while it is closed, so nearly all measured
+//   frames are of the crash that follows, with the failure page up; how the wreck comes to lie
+//   (and so how many contacts it keeps) differs from one line length to another.
 // - BM_InGameLoad: building the scene and its first frame once the files are cached.
 #include <benchmark/benchmark.h>
 
