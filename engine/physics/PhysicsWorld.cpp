@@ -6,6 +6,7 @@
 #include <deque>
 #include <unordered_set>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "engine/core/Log.h"
@@ -81,15 +82,11 @@ float DampingFor(float drag, float dt) {
 // ---- Bullet plumbing ----
 
 class FilteringDispatcher;
+class HeardBoxBox;
 
 // Bullet's default pools hold 4,096 contact manifolds and algorithms up front (several MB); a
 // level touches a few dozen at a time, and a full pool falls back to the heap.
-btDefaultCollisionConstructionInfo PoolSizes() {
-  btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
-  return info;
-}
+btDefaultCollisionConstructionInfo PoolSizes();
 
 // Bullet walks every object it holds on every step to re-bound it and to save kinematic motion,
 // static ones included, so a long line with hundreds of static triggers paid for all of them
@@ -335,6 +332,8 @@ struct PhysicsWorld::Impl {
   Rigidbody* FindBody(const Collider* c) const;
   btTransform BodyTransformFromObject(const Rigidbody* r) const;
   btTransform ColliderWorldTransform(const Collider* c) const;
+  // The same from the object's world position and rotation, when they are at hand.
+  btTransform ColliderWorldTransform(const Collider* c, Vec3 position, Quat rotation) const;
 
   // Steps.
   void SyncMotion();
@@ -374,11 +373,15 @@ struct PhysicsWorld::Impl {
   }
   bool PairIgnored(const btBroadphasePair& pair);
   static bool SameBody(const btBroadphasePair& pair);
+  // Whether a component that a trigger pair's calls would reach has trigger calls at all.
+  static bool Heard(const Collider* c);
+  bool Unheard(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const;
   Vec3 VelocityOf(const Collider* c) const;
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<FilteringDispatcher> dispatcher;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox;
   BalancedBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<MovingOnlyWorld> world;
@@ -495,10 +498,88 @@ class UselessPairFilter : public btOverlapFilterCallback {
   }
 };
 
+// A trigger pair is only worth its box test when a component on either side hears it: the
+// train's hull and the pieces of its locomotive run through every marker volume along the
+// line, and nothing on them or on most markers has a trigger call, yet each piece against each
+// volume cost a full box-against-box test on every step. Such a pair keeps its algorithm and
+// its (empty) contact manifold exactly as Bullet would make and release them, so the manifolds
+// of the pairs that are heard keep their places and the events their order; only the
+// detection is left out. A listener that arrives while the volumes already overlap finds the
+// pair anew on the next step.
+class HeardBoxBox : public btBoxBoxCollisionAlgorithm {
+ public:
+  HeardBoxBox(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+              const btCollisionObjectWrapper* b, const PhysicsWorld::Impl* world)
+      : btBoxBoxCollisionAlgorithm(nullptr, ci, a, b), world_(world) {
+    // The manifold the base made for itself, if any: it keeps it for its whole life.
+    btManifoldArray own;
+    getAllContactManifolds(own);
+    own_ = own.size() ? own[0] : nullptr;
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
+    if (world_->Unheard(a, b)) {
+      // A pair that was heard before keeps no stale points to report.
+      if (own_ && own_->getNumContacts()) own_->clearManifold();
+      return;
+    }
+    btBoxBoxCollisionAlgorithm::processCollision(a, b, info, out);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    const PhysicsWorld::Impl* world = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(HeardBoxBox));
+      return new (mem) HeardBoxBox(ci, a, b, world);
+    }
+  };
+
+ private:
+  const PhysicsWorld::Impl* world_;
+  btPersistentManifold* own_ = nullptr;
+};
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_customCollisionAlgorithmMaxElementSize = sizeof(HeardBoxBox);
+  return info;
+}
+
+namespace {
+bool HasTriggerCalls(const Object* o) {
+  for (const auto& comp : o->Components())
+    if (comp->Hooks() & kHookTrigger) return true;
+  return false;
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::Heard(const Collider* c) {
+  // The components Receivers would hand the pair's calls to, whether enabled or not.
+  if (HasTriggerCalls(c->gameObject)) return true;
+  const Rigidbody* r = c->binding_->attached;
+  return r && r->gameObject != c->gameObject && HasTriggerCalls(r->gameObject);
+}
+
+bool PhysicsWorld::Impl::Unheard(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const {
+  const Collider* c0 = ColliderFor(a->getCollisionObject(), a->m_partId, a->m_index);
+  const Collider* c1 = ColliderFor(b->getCollisionObject(), b->m_partId, b->m_index);
+  if (!c0 || !c1 || !(c0->binding_->builtTrigger || c1->binding_->builtTrigger)) return false;
+  return !Heard(c0) && !Heard(c1);
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   static UselessPairFilter pairFilter;  // keeps no state: one serves every world
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
+  auto heard = std::make_unique<HeardBoxBox::CreateFunc>();
+  heard->world = this;
+  boxBox = std::move(heard);
+  dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox.get());
   world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->KeepIslandsOfMovers();
   world->setGravity(ToBt(gravity));
@@ -537,9 +618,11 @@ btTransform PhysicsWorld::Impl::BodyTransformFromObject(const Rigidbody* r) cons
 
 btTransform PhysicsWorld::Impl::ColliderWorldTransform(const Collider* c) const {
   const Object* o = c->gameObject;
-  Quat q = o->Rotation();
-  Vec3 p = o->Position() + q * (c->LocalCenter() * o->LossyScale());
-  return ToBt(p, q);
+  return ColliderWorldTransform(c, o->Position(), o->Rotation());
+}
+
+btTransform PhysicsWorld::Impl::ColliderWorldTransform(const Collider* c, Vec3 position, Quat rotation) const {
+  return ToBt(position + rotation * (c->LocalCenter() * c->gameObject->LossyScale()), rotation);
 }
 
 Collider* PhysicsWorld::Impl::ColliderFor(const btCollisionObject* o, int part, int index) const {
@@ -979,7 +1062,10 @@ void PhysicsWorld::Impl::CheckCollider(Collider* c, bool findBody) {
 }
 
 void PhysicsWorld::Impl::VisitMoved(Object* o, bool findBody) {
-  if (!o->MirrorsBelow()) return;
+  // Nothing below an inactive object is in the world (switching off takes its colliders out, and
+  // switching on brings them back as new ones): the train carries every locomotive it can show,
+  // and walked the pieces of all of them on every step.
+  if (!o->MirrorsBelow() || !o->ActiveInHierarchy()) return;
   for (const auto& comp : o->Components()) {
     if (!comp->MirrorsTransform()) continue;
     auto* c = static_cast<Collider*>(comp.get());
@@ -1060,12 +1146,14 @@ void PhysicsWorld::Impl::SyncMotion() {
   riders.resize(kept);
   for (Collider* c : movedStatics) MoveStandalone(c, c->binding_->seenStamp);
   movedStatics.clear();
+  // A body takes the surface of its first collider; written only when it differs, as nearly
+  // every step it does not.
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
-    if (!rb.colliders.empty()) {
-      rb.body->setFriction(rb.colliders[0]->friction);
-      rb.body->setRestitution(rb.colliders[0]->bounciness);
-    }
+    if (rb.colliders.empty()) continue;
+    const Collider* first = rb.colliders[0];
+    if (rb.body->getFriction() != first->friction) rb.body->setFriction(first->friction);
+    if (rb.body->getRestitution() != first->bounciness) rb.body->setRestitution(first->bounciness);
   }
 }
 
@@ -1079,7 +1167,7 @@ void PhysicsWorld::Impl::MoveStandalone(Collider* c, uint64_t stamp) {
   if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) return;
   b.lastPosition = p;
   b.lastRotation = q;
-  btTransform t = ColliderWorldTransform(c);
+  btTransform t = ColliderWorldTransform(c, p, q);
   b.object->setWorldTransform(t);
   if (!b.moving) {
     b.object->setInterpolationWorldTransform(t);
