@@ -522,19 +522,6 @@ std::vector<zombie*> Autopilot::GhostsInSceneOrder() {
     zombie* z;
   };
   std::vector<Keyed> found;
-  // Sibling places, worked out once per parent: the spawner's ghosts are siblings, and looking
-  // each one up among all the others made the ordering grow with the square of their number.
-  std::unordered_map<const engine::Object*, size_t> siblingPlace;
-  std::unordered_map<const engine::Object*, bool> parentsIndexed;
-  auto placeAmongSiblings = [&](const engine::Object* at) {
-    const engine::Object* parent = at->Parent();
-    if (parentsIndexed.emplace(parent, true).second) {
-      const auto& sib = parent->Children();
-      for (size_t i = 0; i < sib.size(); ++i) siblingPlace.emplace(sib[i].get(), i);
-    }
-    auto it = siblingPlace.find(at);
-    return it != siblingPlace.end() ? it->second : parent->Children().size();
-  };
   for (zombie* z : zombie::Awakened()) {
     engine::Object* o = z->gameObject;
     if (!o || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
@@ -548,7 +535,12 @@ std::vector<zombie*> Autopilot::GhostsInSceneOrder() {
     up.push_back(ci);
     up.push_back(0);
     const engine::Object* at = o;
-    for (; at->Parent(); at = at->Parent()) up.push_back(placeAmongSiblings(at) + 1);
+    for (; at->Parent(); at = at->Parent()) {
+      const auto& sib = at->Parent()->Children();
+      size_t i = 0;
+      while (i < sib.size() && sib[i].get() != at) ++i;
+      up.push_back(i + 1);
+    }
     up.push_back(0);  // the root's place, filled in below
     up.push_back(sceneIndex);
     std::reverse(up.begin(), up.end());
