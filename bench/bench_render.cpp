@@ -6,8 +6,9 @@
 // Counters: median and 99th percentile frame time, the median CPU time of the process per frame
 // (steadier than wall time on a loaded machine), triangles and draw calls per frame (means over
 // the points), and the triangles of the whole line for comparison.
-// LR_BENCH_SHOT=file.png writes the frame at the first point for a look. LR_BENCH_LEVEL=N makes
-// the "heaviest" case draw level N instead of the one with the longest line.
+// LR_BENCH_SHOT=file.png writes the frame at the first point for a look; LR_BENCH_SIZE=WxH draws at
+// another size than 1280x720. LR_BENCH_LEVEL=N makes the "heaviest" case draw level N instead of
+// the one with the longest line.
 // BM_RenderParts splits the frame on level 2: 0 everything, 1 the world without the interface,
 // 2 the interface over the sky alone (no world meshes), 3 neither (clearing and presenting only),
 // 4 everything but the sky (a plain clear instead), 5 the sky alone over the whole view, which
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -93,6 +95,22 @@ int ChosenLevel(int64_t arg) {
   return HeaviestLevel();
 }
 
+// LR_BENCH_SIZE=WxH draws at another size: frames at a quarter of the pixels tell the cost of
+// the pixels from the cost of the geometry and the game's own work, which do not shrink with it.
+void ScreenSizeFromEnv(int& width, int& height) {
+  const char* env = std::getenv("LR_BENCH_SIZE");
+  if (!env) return;
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 16 && h >= 16 && w <= 7680 && h <= 4320) {
+    width = w;
+    height = h;
+  } else if (static bool said = false; !said) {
+    said = true;
+    std::fprintf(stderr, "LR_BENCH_SIZE=%s is not WxH (16x16 to 7680x4320); drawing at %dx%d\n", env, width, height);
+  }
+}
+
 enum class Parts { All, WorldOnly, InterfaceOnly, Nothing, NoSky, SkyOnly };
 
 void RenderLevel(benchmark::State& state, int level, Parts parts) {
@@ -108,6 +126,7 @@ void RenderLevel(benchmark::State& state, int level, Parts parts) {
   SdlPlatformOptions o;
   o.width = 1280;
   o.height = 720;
+  ScreenSizeFromEnv(o.width, o.height);
   o.vsync = false;
   o.fpsCap = 0;
   o.hidden = true;

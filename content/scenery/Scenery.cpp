@@ -897,6 +897,17 @@ Polyline Polyline::Through(std::vector<Vec3> pts) {
     l.distance.push_back(l.points.empty() ? 0 : l.distance.back() + Distance(l.points.back(), v));
     l.points.push_back(v);
   }
+  for (size_t first = 1; first < l.points.size(); first += kGroupSegments) {
+    size_t last = std::min(first + kGroupSegments, l.points.size());  // segments first..last-1
+    GroupBounds g{l.points[first - 1].x, l.points[first - 1].z, l.points[first - 1].x, l.points[first - 1].z};
+    for (size_t i = first; i < last; ++i) {
+      g.minX = std::min(g.minX, l.points[i].x);
+      g.maxX = std::max(g.maxX, l.points[i].x);
+      g.minZ = std::min(g.minZ, l.points[i].z);
+      g.maxZ = std::max(g.maxZ, l.points[i].z);
+    }
+    l.groups.push_back(g);
+  }
   return l;
 }
 
@@ -918,17 +929,55 @@ float Polyline::GroundDistance(Vec3 p, float* along, float* height) const {
     if (height) *height = points[0].y;
     return std::hypot(p.x - points[0].x, p.z - points[0].z);
   }
-  for (size_t i = 1; i < points.size(); ++i) {
-    Vec3 ab = points[i] - points[i - 1], ap = p - points[i - 1];
-    ab.y = ap.y = 0;
-    float len2 = ab.SqrLength();
-    float t = len2 > 0 ? engine::Clamp01(engine::Dot(ap, ab) / len2) : 0;
-    float d = (ap - ab * t).Length();
-    if (d < best) {
-      best = d;
-      if (along) *along = engine::Lerp(distance[i - 1], distance[i], t);
-      if (height) *height = engine::Lerp(points[i - 1].y, points[i].y, t);
+  auto segments = [&](size_t first, size_t last, bool answer) {
+    float nearest = 1e9f;
+    for (size_t i = first; i < last; ++i) {
+      Vec3 ab = points[i] - points[i - 1], ap = p - points[i - 1];
+      ab.y = ap.y = 0;
+      float len2 = ab.SqrLength();
+      float t = len2 > 0 ? engine::Clamp01(engine::Dot(ap, ab) / len2) : 0;
+      float d = (ap - ab * t).Length();
+      nearest = std::min(nearest, d);
+      if (answer && d < best) {
+        best = d;
+        if (along) *along = engine::Lerp(distance[i - 1], distance[i], t);
+        if (height) *height = engine::Lerp(points[i - 1].y, points[i].y, t);
+      }
     }
+    return nearest;
+  };
+  size_t segmentCount = points.empty() ? 0 : points.size() - 1;
+  if (groups.size() != (segmentCount + kGroupSegments - 1) / kGroupSegments || groups.size() < 2) {
+    segments(1, points.size(), true);
+    return best;
+  }
+  // The scenery asks this tens of thousands of times while it is laid out. The run whose bounds
+  // come nearest gives a distance no answer can exceed; the runs are then walked in order as a
+  // plain walk would, passing over those whose bounds are clearly farther (the margin covers
+  // rounding), so the answer, ties included, is the one a walk over every segment gives.
+  auto boundsDistance = [&](const GroupBounds& g) {
+    float dx = std::max({g.minX - p.x, 0.0f, p.x - g.maxX});
+    float dz = std::max({g.minZ - p.z, 0.0f, p.z - g.maxZ});
+    return dx * dx + dz * dz;
+  };
+  size_t nearestGroup = 0;
+  float nearestBounds = INFINITY;
+  for (size_t k = 0; k < groups.size(); ++k)
+    if (float b = boundsDistance(groups[k]); b < nearestBounds) {
+      nearestBounds = b;
+      nearestGroup = k;
+    }
+  auto run = [&](size_t k) {
+    size_t first = 1 + k * kGroupSegments;
+    return std::pair{first, std::min(first + kGroupSegments, points.size())};
+  };
+  auto [seedFirst, seedLast] = run(nearestGroup);
+  float bound = segments(seedFirst, seedLast, false);
+  bound += 1e-3f + bound * 1e-5f;
+  for (size_t k = 0; k < groups.size(); ++k) {
+    if (boundsDistance(groups[k]) > bound * bound) continue;
+    auto [first, last] = run(k);
+    segments(first, last, true);
   }
   return best;
 }

@@ -28,6 +28,14 @@ using engine::Vec3;
 struct Polyline {
   std::vector<Vec3> points;
   std::vector<float> distance;
+  // The ground bounds (x and z) of each run of kGroupSegments segments, so that a distance query
+  // can pass over the runs that cannot hold a nearer point. Made by Through(); a line whose
+  // points were set by hand has none and is searched segment by segment.
+  static constexpr size_t kGroupSegments = 8;
+  struct GroupBounds {
+    float minX, minZ, maxX, maxZ;
+  };
+  std::vector<GroupBounds> groups;
 
   static Polyline Through(std::vector<Vec3> points);
   float Length() const { return distance.empty() ? 0 : distance.back(); }

@@ -108,6 +108,49 @@ TEST(SettingsTest, LoaderReadsTheSettingAndRejectsAWrongOne) {
   EXPECT_EQ(r.error, "t.json: /setting: must be a string");
 }
 
+// The nearest-point search passes over runs of the line that cannot be nearer; it must answer
+// exactly as a walk over every segment does (the same distance, place along and height, ties
+// going to the first segment), or the scenery of every level would move.
+TEST(PolylineTest, GroundDistanceAnswersAsAWalkOverEverySegment) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> points;
+  };
+  std::vector<Vec3> longWave, loop, hairpin;
+  for (int i = 0; i <= 400; ++i)
+    longWave.push_back({40 * std::sin(i * 0.05f), 0.1f * static_cast<float>(i % 7), 6.0f * static_cast<float>(i)});
+  for (int i = 0; i <= 80; ++i)  // twice round the same circle: every point has two equal nearest
+    loop.push_back({60 * std::cos(i * 0.157f), 2, 60 * std::sin(i * 0.157f)});
+  for (int i = 0; i <= 33; ++i) hairpin.push_back({0, 0, 10.0f * static_cast<float>(i)});
+  for (int i = 33; i >= 0; --i) hairpin.push_back({8, 1, 10.0f * static_cast<float>(i)});
+  std::vector<Case> cases = {
+      {"one point", {{3, 1, 4}}},
+      {"under a run", {{0, 0, 0}, {5, 0, 5}, {9, 0, 2}}},
+      {"whole runs and one segment", std::vector<Vec3>(2 * Polyline::kGroupSegments + 2, Vec3{})},
+      {"long wave", longWave},
+      {"loop", loop},
+      {"hairpin", hairpin},
+  };
+  for (size_t i = 0; i < cases[2].points.size(); ++i) cases[2].points[i] = {static_cast<float>(i), 0, static_cast<float>(i % 2)};
+  engine::Random rng(11);
+  for (const Case& c : cases) {
+    Polyline line = Polyline::Through(c.points);
+    Polyline walked = line;
+    walked.groups.clear();  // searched segment by segment
+    ASSERT_EQ(line.groups.size(), (line.points.size() - 1 + Polyline::kGroupSegments - 1) / Polyline::kGroupSegments) << c.name;
+    for (int k = 0; k < 400; ++k) {
+      Vec3 p = k < 40 ? line.points[static_cast<size_t>(k) % line.points.size()]  // on the line itself
+                      : Vec3{rng.Range(-300.0f, 300.0f), 0, rng.Range(-300.0f, 2700.0f)};
+      float a1 = -1, h1 = -1, a2 = -2, h2 = -2;
+      float d1 = line.GroundDistance(p, &a1, &h1);
+      float d2 = walked.GroundDistance(p, &a2, &h2);
+      ASSERT_EQ(d1, d2) << c.name << " at " << p.x << "," << p.z;
+      ASSERT_EQ(a1, a2) << c.name << " at " << p.x << "," << p.z;
+      ASSERT_EQ(h1, h2) << c.name << " at " << p.x << "," << p.z;
+    }
+  }
+}
+
 TEST(LayoutTest, StationRiverAndTunnelKeepApart) {
   struct Case {
     int level;
