@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
@@ -201,6 +202,10 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
     for (Mover& m : records_) {
       btRigidBody* body = btRigidBody::upcast(m.object);
       if (!body || !body->isKinematicObject()) continue;
+      auto& rb = *static_cast<Rigidbody*>(body->getUserPointer())->binding_;
+      // A resting body would find itself as it was, and asleep: nothing to save.
+      if (rb.parked) continue;
+      rb.restSaved = false;
       int state = body->getActivationState();
       if (state == DISABLE_SIMULATION) continue;
       bool still = Same(body->getWorldTransform(), body->getInterpolationWorldTransform());
@@ -208,6 +213,8 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
           Same(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
           Same(body->getAngularVelocity(), body->getInterpolationAngularVelocity())) {
         if (state != ISLAND_SLEEPING) body->forceActivationState(ISLAND_SLEEPING);
+        rb.restSaved = true;
+        rb.restStep = timeStep;
         continue;
       }
       if (state != DISABLE_DEACTIVATION) body->forceActivationState(DISABLE_DEACTIVATION);
@@ -329,6 +336,20 @@ struct PhysicsWorld::Impl {
   void ChooseCollisionShape(Rigidbody* r);
   void BuildJoint(Joint* j);
   void UnbuildJoint(Joint* j);
+  // Resting kinematic bodies. A kinematic body on an object with no parent whose last save of
+  // motion found it standing and asleep, and that SyncMotion again finds standing with its
+  // settings as applied, rests: SyncMotion and the save of motion pass it by, for they would
+  // write nothing. It is woken for a whole look by anything that could change that: a move of
+  // its object (the moved list), a setting written on any body, a new step length, a structure
+  // check of everything or a new parent anywhere, its compound or settings applied again, a
+  // joint built on it, or code writing to it (Rigidbody::Stir). A level's ghosts waiting along
+  // the line cost nothing per step this way.
+  void Park(Rigidbody* r);
+  void Unpark(Rigidbody* r);
+  void UnparkAll();
+  std::unordered_map<const Object*, Rigidbody*> parked;
+  uint64_t bodySettingsSeen = 0;
+  float parkedStep = -1;
   Rigidbody* FindBody(const Collider* c) const;
   btTransform BodyTransformFromObject(const Rigidbody* r) const;
   btTransform ColliderWorldTransform(const Collider* c) const;
@@ -797,7 +818,7 @@ void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
   if (rb.kinematic) {
     body->setMassProps(0, btVector3(0, 0, 0));
   } else {
-    float m = std::max(r->mass, 1e-4f);
+    float m = std::max(r->mass.Get(), 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (rb.compound->getNumChildShapes() > 0) rb.compound->calculateLocalInertia(m, inertia);
     // A body with no solid collider still turns: give it the inertia of a small ball.
@@ -836,6 +857,7 @@ void PhysicsWorld::Impl::ChooseCollisionShape(Rigidbody* r) {
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
+  Unpark(r);
   auto& rb = *r->binding_;
   btRigidBody* body = rb.body;
   bool kin = r->IsKinematicInPhysics();
@@ -893,6 +915,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
 }
 
 void PhysicsWorld::Impl::RebuildCompound(Rigidbody* r) {
+  Unpark(r);
   auto& rb = *r->binding_;
   rb.shapeDirty = false;
   btCompoundShape* old = rb.compound;
@@ -983,8 +1006,12 @@ void PhysicsWorld::Impl::BuildJoint(Joint* j) {
   j->Configure(*c);
   for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
   world->addConstraint(c, !j->enableCollision);
+  Unpark(a);
   a->binding_->body->activate(true);
-  if (b) b->binding_->body->activate(true);
+  if (b) {
+    Unpark(b);
+    b->binding_->body->activate(true);
+  }
   jb.constraint = c;
   jb.builtA = a;
   jb.builtB = b;
@@ -1003,6 +1030,15 @@ void PhysicsWorld::Impl::SyncStructure() {
   uint64_t parents = Object::ParentEpoch();
   bool reparented = parents != parentsSeen;
   parentsSeen = parents;
+  if (!parked.empty()) {
+    if (full || reparented) {
+      UnparkAll();
+    } else {
+      for (Object* o : moved)  // resting bodies are on objects with no parent
+        if (!o->Parent())
+          if (auto it = parked.find(o); it != parked.end()) Unpark(it->second);
+    }
+  }
   // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
   // whose chain is marked now.
   if (reparented)
@@ -1085,9 +1121,38 @@ void PhysicsWorld::Impl::Forget(Collider* c) {
 
 // ---- one step ----
 
+void PhysicsWorld::Impl::Park(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  if (rb.parked || !parked.emplace(r->gameObject, r).second) return;  // one resting body per object
+  rb.parked = true;
+}
+
+void PhysicsWorld::Impl::Unpark(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  rb.restSaved = false;
+  if (!rb.parked) return;
+  rb.parked = false;
+  parked.erase(r->gameObject);
+}
+
+void PhysicsWorld::Impl::UnparkAll() {
+  for (auto& [o, r] : parked) {
+    r->binding_->parked = false;
+    r->binding_->restSaved = false;
+  }
+  parked.clear();
+}
+
 void PhysicsWorld::Impl::SyncMotion() {
+  uint64_t settings = detail::gBodySettingsWrites;
+  if (settings != bodySettingsSeen || dt != parkedStep) {
+    UnparkAll();
+    bodySettingsSeen = settings;
+    parkedStep = dt;
+  }
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
+    if (rb.parked) continue;
     btRigidBody* body = rb.body;
     // Settings are written by game code at any time and read here; nearly every body's are
     // as they were applied, which one look at them all says without the full comparison.
@@ -1107,14 +1172,17 @@ void PhysicsWorld::Impl::SyncMotion() {
       // own local version stands, which is cheaper to ask than its transform stamp. (A new parent
       // moves both, so a body that gains or loses one is placed again either way.)
       bool standing = o->Parent() ? o->TransformStamp() == rb.kinematicStamp : o->LocalVersion() == rb.kinematicVersion;
+      bool placed = false;
       if (!standing || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
         body->setWorldTransform(BodyTransformFromObject(r));
         rb.kinematicStamp = o->TransformStamp();
         rb.kinematicVersion = o->LocalVersion();
         rb.kinematicBody = body;
         rb.kinematicCenter = r->centerOfMass;
+        placed = true;
       }
       rb.preStepVelocity = FromBt(body->getLinearVelocity());
+      if (!placed && !moved && rb.restSaved && rb.restStep == dt && !o->Parent()) Park(r);
       continue;
     }
     Vec3 p = o->Position();
@@ -1603,10 +1671,15 @@ Bounds PhysicsWorld::BoundsOf(const Collider* c) {
   return out;
 }
 
+void PhysicsWorld::Unpark(Rigidbody* r) {
+  if (r->binding_->registered && r->binding_->world == this) impl_->Unpark(r);
+}
+
 size_t PhysicsWorld::CollidersLookedAtLastStep() const { return impl_->lookedAtLastStep; }
 uint64_t PhysicsWorld::FullChecks() const { return impl_->fullChecks; }
 
 size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::RestingBodies() const { return impl_->parked.size(); }
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::TouchingTriggerPairs() const { return impl_->triggerPairs.size(); }
 
@@ -1669,6 +1742,7 @@ void PhysicsWorld::Register(Rigidbody* r) {
 void PhysicsWorld::Unregister(Rigidbody* r) {
   auto& rb = *r->binding_;
   if (!rb.registered) return;
+  impl_->Unpark(r);
   for (Joint* j : impl_->joints)
     if (j->binding_->builtA == r || j->binding_->builtB == r) impl_->UnbuildJoint(j);
   if (rb.body) {
