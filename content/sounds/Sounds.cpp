@@ -400,6 +400,66 @@ std::shared_ptr<engine::AudioClip> MakeChatter() {
   return MakeClip("chatter", mixed, 1, 0.5f);
 }
 
+// --- the ghosts: a rising moan as one climbs out, a dull hit when one strikes the train, and
+// the pop and fizz of one blowing up.
+std::shared_ptr<engine::AudioClip> MakeGhostRise() {
+  const float len = 1.5f;
+  std::vector<float> out(static_cast<size_t>(len * kRate));
+  Rng rng(0x6057);
+  Sine voice, under;
+  Biquad breath;
+  breath.BandPass(900, 1.2f);
+  for (size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float x = t / len;
+    // A hollow "oooh" that glides up and wavers, over a breathy hiss.
+    double hz = 170 + 260 * x * x + 9 * std::sin(t * kTwoPi * 5.5f);
+    float v = 0.6f * voice.Next(hz) + 0.25f * under.Next(hz * 1.5);
+    float air = breath.Process(rng.Signed()) * 0.5f;
+    out[i] = (v + air) * Gate(t, 0.25f, len, 0.45f);
+  }
+  return MakeClip("ghostRise", out, 1, 0.55f);
+}
+
+std::shared_ptr<engine::AudioClip> MakeGhostHit() {
+  const float len = 0.45f;
+  std::vector<float> out(static_cast<size_t>(len * kRate));
+  Rng rng(0x417);
+  Sine thud;
+  Biquad crunch;
+  crunch.LowPass(2200, 0.8f);
+  for (size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float body = thud.Next(55 + 90 * std::exp(-t / 0.05f)) * Strike(t, 0.002f, 0.12f);
+    float grit = crunch.Process(rng.Signed()) * Strike(t, 0.001f, 0.05f);
+    out[i] = SoftClip(1.6f * body + 0.9f * grit);
+  }
+  FadeTail(out, 0.005f);  // it is cut off mid-rumble: end at rest, or the mixer clicks
+  return MakeClip("ghostHit", out, 1, 0.8f);
+}
+
+std::shared_ptr<engine::AudioClip> MakeGhostBurst() {
+  const float len = 1.1f;
+  std::vector<float> out(static_cast<size_t>(len * kRate));
+  Rng rng(0xB00);
+  Biquad low;
+  low.LowPass(700, 0.7f);
+  Biquad fizz;
+  fizz.HighPass(3000, 0.7f);
+  Sine pop, shimmer;
+  for (size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float boom = low.Process(rng.Signed()) * Strike(t, 0.003f, 0.18f) * 2.2f;
+    float p = pop.Next(220 * std::exp(-t / 0.08f) + 60) * Strike(t, 0.001f, 0.07f);
+    // A ghostly sparkle that trails away as the motes drift up.
+    float sparkle = fizz.Process(rng.Signed()) * Strike(t - 0.05f, 0.02f, 0.35f) * 0.35f;
+    float ring = shimmer.Next(1320 + 200 * std::sin(t * 30)) * Strike(t - 0.04f, 0.01f, 0.3f) * 0.12f;
+    out[i] = SoftClip(boom + p + sparkle + ring);
+  }
+  FadeTail(out, 0.005f);  // it is cut off mid-rumble: end at rest, or the mixer clicks
+  return MakeClip("ghostBurst", out, 1, 0.85f);
+}
+
 struct Recipe {
   const char* name;
   bool loop;
@@ -418,6 +478,8 @@ const Recipe kRecipes[] = {
     {"typing", false, MakeTyping, 1544, 1},    {"chirp", false, MakeChirp, 14994, 1},
     {"jingle", false, MakeJingle, 79380, 1},    {"chatter", true, MakeChatter, 132300, 1},
     {"music", true, MakeMusicLoop, 1058400, 2, true},  {"lower", false, MakeLower, 14112, 1},
+    {"ghostRise", false, MakeGhostRise, 66150, 1},      {"ghostHit", false, MakeGhostHit, 19845, 1},
+    {"ghostBurst", false, MakeGhostBurst, 48510, 1},
 };
 
 bool gSilent = false;

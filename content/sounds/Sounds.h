@@ -1,7 +1,7 @@
 // The game's sounds, all made in code at first use: engine loop, horn, UI click, crash, coin,
-// typing tick, greeting chirp, completion jingle, passenger chatter, the lowering tone and the
-// background music loop. Generation is seeded, so every run and every machine hears the same
-// bytes.
+// typing tick, greeting chirp, completion jingle, passenger chatter, the lowering tone, the
+// ghosts' rise, hit and burst, and the background music loop. Generation is seeded, so every run
+// and every machine hears the same bytes.
 #pragma once
 #include <future>
 #include <memory>

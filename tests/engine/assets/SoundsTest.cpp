@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "content/sounds/Sounds.h"
+#include "content/world/Ghosts.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -27,6 +28,7 @@ const Expected kExpected[] = {
     {"click", 0.02, 0.1, false},   {"crash", 1.0, 3.0, false},  {"coin", 0.3, 1.0, false},
     {"typing", 0.02, 0.08, false}, {"chirp", 0.15, 0.6, false}, {"jingle", 0.8, 2.5, false},
     {"chatter", 2.5, 4.0, true},   {"music", 16.0, 30.0, true}, {"lower", 0.1, 0.5, false},
+    {"ghostRise", 1.0, 2.0, false}, {"ghostHit", 0.2, 0.8, false}, {"ghostBurst", 0.6, 1.6, false},
 };
 
 std::vector<int16_t> Channel(const engine::AudioClip& clip, int channel) {
@@ -121,6 +123,10 @@ TEST(Sounds, UnknownNameIsALogLineAndNothingToPlay) {
   EXPECT_EQ(content::GenerateSound("kazoo"), nullptr);
   EXPECT_FALSE(content::IsLoopingSound("kazoo"));
   EXPECT_TRUE(engine::LogContains("kazoo"));
+  // The ghosts ask by their own names and get the shared clips.
+  EXPECT_EQ(content::GhostSound("kazoo"), nullptr);
+  EXPECT_EQ(content::GhostSound("ghostHit").get(), content::Sound("ghostHit").get());
+  EXPECT_EQ(content::GhostSound("music"), nullptr);
 }
 
 TEST(Sounds, PreparingInTheBackgroundFillsTheCache) {
