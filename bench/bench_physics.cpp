@@ -117,9 +117,13 @@ BENCHMARK(BM_TriggerDispatch)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kM
 // A line as the levels lay it out: n pieces in a row, each with a static box two levels down
 // (piece / marker / solid) and a static trigger three levels down (piece / marker / zone /
 // volume), and a handful of carts riding along the line as kinematic bodies. Nothing static
-// moves, so the step should cost the same at 100 pieces as at 1,600.
+// moves, so the step should cost the same at 100 pieces as at 1,600. With a second argument of 1
+// each cart carries a component that hears its triggers, as the train does in a level; without
+// one nobody hears the volumes and their pairs are not worked out at all.
 void BM_StaticLine(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool heard = state.range(1) != 0;
+  int stays = 0;
   Engine eng;
   auto* world = eng.AddSystem(std::make_unique<PhysicsWorld>());
   Object* line = eng.CreateObject("line");
@@ -144,6 +148,7 @@ void BM_StaticLine(benchmark::State& state) {
     cart->SetLocalPosition({0, 1, c * 12.0f});
     cart->AddComponent<BoxCollider>()->size = {2.4f, 2.4f, 9};
     cart->AddComponent<Rigidbody>()->isKinematic = true;
+    if (heard) cart->AddComponent<StayCounter>()->count = &stays;
     carts.push_back(cart);
   }
   // A few steps first, so the resting pieces have settled into Bullet's tree of objects at rest
@@ -159,8 +164,9 @@ void BM_StaticLine(benchmark::State& state) {
   }
   state.counters["pieces"] = n;
   state.counters["static_colliders"] = 2.0 * n;
+  if (heard) state.counters["stays/step"] = static_cast<double>(stays) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StaticLine)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticLine)->Args({100, 0})->Args({1600, 0})->Args({100, 1})->Args({1600, 1})->Unit(benchmark::kMicrosecond);
 
 // Ghosts as a level gathers them: n kinematic bodies standing where they were put along the line
 // (each with a trigger sphere that is switched off until it wakes), a few of them awake and

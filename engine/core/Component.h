@@ -32,6 +32,8 @@ enum Hook : uint32_t {
   kHookBeginDrag = 1u << 9,
   kHookDrag = 1u << 10,
   kHookEndDrag = 1u << 11,
+  // Any of OnTriggerEnter, OnTriggerStay and OnTriggerExit.
+  kHookTrigger = 1u << 12,
 };
 
 class Component : public Entity {
@@ -141,6 +143,10 @@ constexpr uint32_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), P>) h |= kHookBeginDrag;
   if constexpr (!std::is_same_v<decltype(&T::OnDrag), P>) h |= kHookDrag;
   if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), P>) h |= kHookEndDrag;
+  using C = void (Component::*)(Collider*);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), C> || !std::is_same_v<decltype(&T::OnTriggerStay), C> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), C>)
+    h |= kHookTrigger;
   return h;
 }
 

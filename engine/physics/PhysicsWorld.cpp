@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "engine/core/Log.h"
@@ -81,15 +83,11 @@ float DampingFor(float drag, float dt) {
 // ---- Bullet plumbing ----
 
 class FilteringDispatcher;
+class HeardBoxBox;
 
 // Bullet's default pools hold 4,096 contact manifolds and algorithms up front (several MB); a
 // level touches a few dozen at a time, and a full pool falls back to the heap.
-btDefaultCollisionConstructionInfo PoolSizes() {
-  btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
-  return info;
-}
+btDefaultCollisionConstructionInfo PoolSizes();
 
 // Bullet walks every object it holds on every step to re-bound it and to save kinematic motion,
 // static ones included, so a long line with hundreds of static triggers paid for all of them
@@ -204,6 +202,10 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
     for (Mover& m : records_) {
       btRigidBody* body = btRigidBody::upcast(m.object);
       if (!body || !body->isKinematicObject()) continue;
+      auto& rb = *static_cast<Rigidbody*>(body->getUserPointer())->binding_;
+      // A resting body would find itself as it was, and asleep: nothing to save.
+      if (rb.parked) continue;
+      rb.restSaved = false;
       int state = body->getActivationState();
       if (state == DISABLE_SIMULATION) continue;
       bool still = Same(body->getWorldTransform(), body->getInterpolationWorldTransform());
@@ -211,6 +213,8 @@ class MovingOnlyWorld : public btDiscreteDynamicsWorld {
           Same(body->getLinearVelocity(), body->getInterpolationLinearVelocity()) &&
           Same(body->getAngularVelocity(), body->getInterpolationAngularVelocity())) {
         if (state != ISLAND_SLEEPING) body->forceActivationState(ISLAND_SLEEPING);
+        rb.restSaved = true;
+        rb.restStep = timeStep;
         continue;
       }
       if (state != DISABLE_DEACTIVATION) body->forceActivationState(DISABLE_DEACTIVATION);
@@ -335,9 +339,25 @@ struct PhysicsWorld::Impl {
   void ChooseCollisionShape(Rigidbody* r);
   void BuildJoint(Joint* j);
   void UnbuildJoint(Joint* j);
+  // Resting kinematic bodies. A kinematic body on an object with no parent whose last save of
+  // motion found it standing and asleep, and that SyncMotion again finds standing with its
+  // settings as applied, rests: SyncMotion and the save of motion pass it by, for they would
+  // write nothing. It is woken for a whole look by anything that could change that: a move of
+  // its object (the moved list), a setting written on any body, a new step length, a structure
+  // check of everything or a new parent anywhere, its compound or settings applied again, a
+  // joint built on it, or code writing to it (Rigidbody::Stir). A level's ghosts waiting along
+  // the line cost nothing per step this way.
+  void Park(Rigidbody* r);
+  void Unpark(Rigidbody* r);
+  void UnparkAll();
+  std::unordered_map<const Object*, Rigidbody*> parked;
+  uint64_t bodySettingsSeen = 0;
+  float parkedStep = -1;
   Rigidbody* FindBody(const Collider* c) const;
   btTransform BodyTransformFromObject(const Rigidbody* r) const;
   btTransform ColliderWorldTransform(const Collider* c) const;
+  // The same from the object's world position and rotation, when they are at hand.
+  btTransform ColliderWorldTransform(const Collider* c, Vec3 position, Quat rotation) const;
 
   // Steps.
   void SyncMotion();
@@ -377,11 +397,15 @@ struct PhysicsWorld::Impl {
   }
   bool PairIgnored(const btBroadphasePair& pair);
   static bool SameBody(const btBroadphasePair& pair);
+  // Whether a component that a trigger pair's calls would reach has trigger calls at all.
+  static bool Heard(const Collider* c);
+  bool Unheard(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const;
   Vec3 VelocityOf(const Collider* c) const;
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config{PoolSizes()};
   std::unique_ptr<FilteringDispatcher> dispatcher;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox;
   BalancedBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<MovingOnlyWorld> world;
@@ -498,10 +522,88 @@ class UselessPairFilter : public btOverlapFilterCallback {
   }
 };
 
+// A trigger pair is only worth its box test when a component on either side hears it: the
+// train's hull and the pieces of its locomotive run through every marker volume along the
+// line, and nothing on them or on most markers has a trigger call, yet each piece against each
+// volume cost a full box-against-box test on every step. Such a pair keeps its algorithm and
+// its (empty) contact manifold exactly as Bullet would make and release them, so the manifolds
+// of the pairs that are heard keep their places and the events their order; only the
+// detection is left out. A listener that arrives while the volumes already overlap finds the
+// pair anew on the next step.
+class HeardBoxBox : public btBoxBoxCollisionAlgorithm {
+ public:
+  HeardBoxBox(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+              const btCollisionObjectWrapper* b, const PhysicsWorld::Impl* world)
+      : btBoxBoxCollisionAlgorithm(nullptr, ci, a, b), world_(world) {
+    // The manifold the base made for itself, if any: it keeps it for its whole life.
+    btManifoldArray own;
+    getAllContactManifolds(own);
+    own_ = own.size() ? own[0] : nullptr;
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
+    if (world_->Unheard(a, b)) {
+      // A pair that was heard before keeps no stale points to report.
+      if (own_ && own_->getNumContacts()) own_->clearManifold();
+      return;
+    }
+    btBoxBoxCollisionAlgorithm::processCollision(a, b, info, out);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    const PhysicsWorld::Impl* world = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(HeardBoxBox));
+      return new (mem) HeardBoxBox(ci, a, b, world);
+    }
+  };
+
+ private:
+  const PhysicsWorld::Impl* world_;
+  btPersistentManifold* own_ = nullptr;
+};
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_customCollisionAlgorithmMaxElementSize = sizeof(HeardBoxBox);
+  return info;
+}
+
+namespace {
+bool HasTriggerCalls(const Object* o) {
+  for (const auto& comp : o->Components())
+    if (comp->Hooks() & kHookTrigger) return true;
+  return false;
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::Heard(const Collider* c) {
+  // The components Receivers would hand the pair's calls to, whether enabled or not.
+  if (HasTriggerCalls(c->gameObject)) return true;
+  const Rigidbody* r = c->binding_->attached;
+  return r && r->gameObject != c->gameObject && HasTriggerCalls(r->gameObject);
+}
+
+bool PhysicsWorld::Impl::Unheard(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const {
+  const Collider* c0 = ColliderFor(a->getCollisionObject(), a->m_partId, a->m_index);
+  const Collider* c1 = ColliderFor(b->getCollisionObject(), b->m_partId, b->m_index);
+  if (!c0 || !c1 || !(c0->binding_->builtTrigger || c1->binding_->builtTrigger)) return false;
+  return !Heard(c0) && !Heard(c1);
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
   static UselessPairFilter pairFilter;  // keeps no state: one serves every world
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   dispatcher = std::make_unique<FilteringDispatcher>(&config, this);
+  auto heard = std::make_unique<HeardBoxBox::CreateFunc>();
+  heard->world = this;
+  boxBox = std::move(heard);
+  dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox.get());
   world = std::make_unique<MovingOnlyWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->KeepIslandsOfMovers();
   world->setGravity(ToBt(gravity));
@@ -540,9 +642,11 @@ btTransform PhysicsWorld::Impl::BodyTransformFromObject(const Rigidbody* r) cons
 
 btTransform PhysicsWorld::Impl::ColliderWorldTransform(const Collider* c) const {
   const Object* o = c->gameObject;
-  Quat q = o->Rotation();
-  Vec3 p = o->Position() + q * (c->LocalCenter() * o->LossyScale());
-  return ToBt(p, q);
+  return ColliderWorldTransform(c, o->Position(), o->Rotation());
+}
+
+btTransform PhysicsWorld::Impl::ColliderWorldTransform(const Collider* c, Vec3 position, Quat rotation) const {
+  return ToBt(position + rotation * (c->LocalCenter() * c->gameObject->LossyScale()), rotation);
 }
 
 Collider* PhysicsWorld::Impl::ColliderFor(const btCollisionObject* o, int part, int index) const {
@@ -717,7 +821,7 @@ void PhysicsWorld::Impl::ApplyMassProps(Rigidbody* r) {
   if (rb.kinematic) {
     body->setMassProps(0, btVector3(0, 0, 0));
   } else {
-    float m = std::max(r->mass, 1e-4f);
+    float m = std::max(r->mass.Get(), 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (rb.compound->getNumChildShapes() > 0) rb.compound->calculateLocalInertia(m, inertia);
     // A body with no solid collider still turns: give it the inertia of a small ball.
@@ -756,6 +860,7 @@ void PhysicsWorld::Impl::ChooseCollisionShape(Rigidbody* r) {
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
+  Unpark(r);
   auto& rb = *r->binding_;
   btRigidBody* body = rb.body;
   bool kin = r->IsKinematicInPhysics();
@@ -813,6 +918,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody* r, bool force) {
 }
 
 void PhysicsWorld::Impl::RebuildCompound(Rigidbody* r) {
+  Unpark(r);
   auto& rb = *r->binding_;
   rb.shapeDirty = false;
   btCompoundShape* old = rb.compound;
@@ -903,8 +1009,12 @@ void PhysicsWorld::Impl::BuildJoint(Joint* j) {
   j->Configure(*c);
   for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
   world->addConstraint(c, !j->enableCollision);
+  Unpark(a);
   a->binding_->body->activate(true);
-  if (b) b->binding_->body->activate(true);
+  if (b) {
+    Unpark(b);
+    b->binding_->body->activate(true);
+  }
   jb.constraint = c;
   jb.builtA = a;
   jb.builtB = b;
@@ -923,6 +1033,15 @@ void PhysicsWorld::Impl::SyncStructure() {
   uint64_t parents = Object::ParentEpoch();
   bool reparented = parents != parentsSeen;
   parentsSeen = parents;
+  if (!parked.empty()) {
+    if (full || reparented) {
+      UnparkAll();
+    } else {
+      for (Object* o : moved)  // resting bodies are on objects with no parent
+        if (!o->Parent())
+          if (auto it = parked.find(o); it != parked.end()) Unpark(it->second);
+    }
+  }
   // Whatever holds a collider is marked up to the root; a moved object may have a new parent,
   // whose chain is marked now.
   if (reparented)
@@ -982,7 +1101,10 @@ void PhysicsWorld::Impl::CheckCollider(Collider* c, bool findBody) {
 }
 
 void PhysicsWorld::Impl::VisitMoved(Object* o, bool findBody) {
-  if (!o->MirrorsBelow()) return;
+  // Nothing below an inactive object is in the world (switching off takes its colliders out, and
+  // switching on brings them back as new ones): the train carries every locomotive it can show,
+  // and walked the pieces of all of them on every step.
+  if (!o->MirrorsBelow() || !o->ActiveInHierarchy()) return;
   for (const auto& comp : o->Components()) {
     if (!comp->MirrorsTransform()) continue;
     auto* c = static_cast<Collider*>(comp.get());
@@ -1002,9 +1124,38 @@ void PhysicsWorld::Impl::Forget(Collider* c) {
 
 // ---- one step ----
 
+void PhysicsWorld::Impl::Park(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  if (rb.parked || !parked.emplace(r->gameObject, r).second) return;  // one resting body per object
+  rb.parked = true;
+}
+
+void PhysicsWorld::Impl::Unpark(Rigidbody* r) {
+  auto& rb = *r->binding_;
+  rb.restSaved = false;
+  if (!rb.parked) return;
+  rb.parked = false;
+  parked.erase(r->gameObject);
+}
+
+void PhysicsWorld::Impl::UnparkAll() {
+  for (auto& [o, r] : parked) {
+    r->binding_->parked = false;
+    r->binding_->restSaved = false;
+  }
+  parked.clear();
+}
+
 void PhysicsWorld::Impl::SyncMotion() {
+  uint64_t settings = detail::gBodySettingsWrites;
+  if (settings != bodySettingsSeen || dt != parkedStep) {
+    UnparkAll();
+    bodySettingsSeen = settings;
+    parkedStep = dt;
+  }
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
+    if (rb.parked) continue;
     btRigidBody* body = rb.body;
     // Settings are written by game code at any time and read here; nearly every body's are
     // as they were applied, which one look at them all says without the full comparison.
@@ -1024,14 +1175,17 @@ void PhysicsWorld::Impl::SyncMotion() {
       // own local version stands, which is cheaper to ask than its transform stamp. (A new parent
       // moves both, so a body that gains or loses one is placed again either way.)
       bool standing = o->Parent() ? o->TransformStamp() == rb.kinematicStamp : o->LocalVersion() == rb.kinematicVersion;
+      bool placed = false;
       if (!standing || rb.kinematicBody != body || !Near(r->centerOfMass, rb.kinematicCenter)) {
         body->setWorldTransform(BodyTransformFromObject(r));
         rb.kinematicStamp = o->TransformStamp();
         rb.kinematicVersion = o->LocalVersion();
         rb.kinematicBody = body;
         rb.kinematicCenter = r->centerOfMass;
+        placed = true;
       }
       rb.preStepVelocity = FromBt(body->getLinearVelocity());
+      if (!placed && !moved && rb.restSaved && rb.restStep == dt && !o->Parent()) Park(r);
       continue;
     }
     Vec3 p = o->Position();
@@ -1063,12 +1217,14 @@ void PhysicsWorld::Impl::SyncMotion() {
   riders.resize(kept);
   for (Collider* c : movedStatics) MoveStandalone(c, c->binding_->seenStamp);
   movedStatics.clear();
+  // A body takes the surface of its first collider; written only when it differs, as nearly
+  // every step it does not.
   for (Rigidbody* r : bodies) {
     auto& rb = *r->binding_;
-    if (!rb.colliders.empty()) {
-      rb.body->setFriction(rb.colliders[0]->friction);
-      rb.body->setRestitution(rb.colliders[0]->bounciness);
-    }
+    if (rb.colliders.empty()) continue;
+    const Collider* first = rb.colliders[0];
+    if (rb.body->getFriction() != first->friction) rb.body->setFriction(first->friction);
+    if (rb.body->getRestitution() != first->bounciness) rb.body->setRestitution(first->bounciness);
   }
 }
 
@@ -1082,7 +1238,7 @@ void PhysicsWorld::Impl::MoveStandalone(Collider* c, uint64_t stamp) {
   if (Near(p, b.lastPosition) && Near(q, b.lastRotation)) return;
   b.lastPosition = p;
   b.lastRotation = q;
-  btTransform t = ColliderWorldTransform(c);
+  btTransform t = ColliderWorldTransform(c, p, q);
   b.object->setWorldTransform(t);
   if (!b.moving) {
     b.object->setInterpolationWorldTransform(t);
@@ -1518,10 +1674,15 @@ Bounds PhysicsWorld::BoundsOf(const Collider* c) {
   return out;
 }
 
+void PhysicsWorld::Unpark(Rigidbody* r) {
+  if (r->binding_->registered && r->binding_->world == this) impl_->Unpark(r);
+}
+
 size_t PhysicsWorld::CollidersLookedAtLastStep() const { return impl_->lookedAtLastStep; }
 uint64_t PhysicsWorld::FullChecks() const { return impl_->fullChecks; }
 
 size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::RestingBodies() const { return impl_->parked.size(); }
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::TouchingTriggerPairs() const { return impl_->triggerPairs.size(); }
 
@@ -1584,6 +1745,7 @@ void PhysicsWorld::Register(Rigidbody* r) {
 void PhysicsWorld::Unregister(Rigidbody* r) {
   auto& rb = *r->binding_;
   if (!rb.registered) return;
+  impl_->Unpark(r);
   for (Joint* j : impl_->joints)
     if (j->binding_->builtA == r || j->binding_->builtB == r) impl_->UnbuildJoint(j);
   if (rb.body) {

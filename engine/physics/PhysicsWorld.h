@@ -57,6 +57,9 @@ class PhysicsWorld : public EngineSystem {
 
   size_t ColliderCount() const;
   size_t BodyCount() const;
+  // Kinematic bodies standing asleep that the steps pass by until something could have changed
+  // them (for tests and benchmarks).
+  size_t RestingBodies() const;
   size_t TouchingTriggerPairs() const;
   // How many colliders the structure checks looked at during the last fixed step, and how many
   // steps so far looked at every collider (for tests and benchmarks: both stay low while only
@@ -72,6 +75,8 @@ class PhysicsWorld : public EngineSystem {
   void Register(Joint* j);
   void Unregister(Joint* j);
   void ForgetIgnores(const Collider* c);
+  // A body written to by code (velocity, forces, moves, waking) is looked at whole next step.
+  void Unpark(Rigidbody* r);
   void MarkStructureDirty() { structureDirty_ = true; }
 
   struct Impl;

@@ -17,6 +17,12 @@ void Rigidbody::OnDisable() {
   if (binding_->registered) binding_->world->Unregister(this);
 }
 
+// Anything written to the body from here wakes it from rest in the physics world first, so the
+// next step looks at it whole.
+void Rigidbody::Stir() {
+  if (binding_->registered) binding_->world->Unpark(this);
+}
+
 btRigidBody* Rigidbody::Built() const {
   if (!binding_->registered) return nullptr;
   if (!binding_->body) binding_->world->SyncStructure();
@@ -29,6 +35,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
+  Stir();
   if (btRigidBody* b = Built()) {
     b->setLinearVelocity(ToBt(v));
     if (v.SqrLength() > 0) b->activate(true);
@@ -41,6 +48,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
+  Stir();
   if (btRigidBody* b = Built()) {
     b->setAngularVelocity(ToBt(w));
     if (w.SqrLength() > 0) b->activate(true);
@@ -48,6 +56,7 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
+  Stir();
   btRigidBody* b = Built();
   if (!b || IsKinematicInPhysics()) return;
   float m = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
@@ -61,6 +70,7 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
+  Stir();
   btRigidBody* b = Built();
   if (!b || IsKinematicInPhysics()) return;
   float m = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
@@ -75,6 +85,7 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
+  Stir();
   btRigidBody* b = Built();
   if (!b || IsKinematicInPhysics()) return;
   btVector3 v = ToBt(t);
@@ -90,11 +101,13 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(Vec3 p) {
+  Stir();
   binding_->hasMovePosition = true;
   binding_->movePosition = p;
 }
 
 void Rigidbody::MoveRotation(Quat q) {
+  Stir();
   binding_->hasMoveRotation = true;
   binding_->moveRotation = q.Normalized();
 }
@@ -126,6 +139,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
+  Stir();
   if (btRigidBody* b = Built()) b->activate(true);
 }
 

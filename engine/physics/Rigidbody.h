@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/physics/physics_types.h"
 
 class btRigidBody;
@@ -16,18 +17,27 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class MovingOnlyWorld;
+
+namespace detail {
+// Moves on every write that changes a body setting: the physics world compares its bodies'
+// settings with what it applied, and lets standing ones rest, only while this stands.
+inline uint64_t gBodySettingsWrites = 0;
+}  // namespace detail
+template <typename T>
+using BodySetting = Tracked<T, &detail::gBodySettingsWrites>;
 
 class Rigidbody : public Component {
   LR_COMPONENT(Rigidbody)
  public:
-  float mass = 1.0f;          // kg
-  float drag = 0.0f;          // per second; velocity shrinks by 1 / (1 + drag * dt) each step
-  float angularDrag = 0.05f;  // same for the spin
-  Vec3 centerOfMass;          // in the object's frame (metres, not scaled)
-  bool useGravity = true;
-  bool isKinematic = false;
-  bool freezeRotation = false;
-  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+  BodySetting<float> mass = 1.0f;          // kg
+  BodySetting<float> drag = 0.0f;          // per second; velocity shrinks by 1 / (1 + drag * dt) each step
+  BodySetting<float> angularDrag = 0.05f;  // same for the spin
+  BodySetting<Vec3> centerOfMass;          // in the object's frame (metres, not scaled)
+  BodySetting<bool> useGravity = true;
+  BodySetting<bool> isKinematic = false;
+  BodySetting<bool> freezeRotation = false;
+  BodySetting<CollisionDetectionMode> collisionDetectionMode = CollisionDetectionMode::Discrete;
 
   // Linear velocity in m/s. A kinematic body reports the velocity of its last move.
   Vec3 Velocity() const;
@@ -55,13 +65,18 @@ class Rigidbody : public Component {
   // True while Bullet moves this body as a kinematic one: `isKinematic`, or a driver (the track
   // package) that holds it on a line while its `isKinematic` reads false.
   bool IsKinematicInPhysics() const { return isKinematic || driven_ > 0; }
-  void SetDrivenExternally(bool driven) { driven_ = driven; }
+  void SetDrivenExternally(bool driven) {
+    if (driven == driven_) return;
+    driven_ = driven;
+    ++detail::gBodySettingsWrites;
+  }
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class PhysicsWorld;
+  friend class MovingOnlyWorld;
   struct Binding {
     PhysicsWorld* world = nullptr;
     btRigidBody* body = nullptr;
@@ -92,8 +107,15 @@ class Rigidbody : public Component {
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition;
     Quat moveRotation;
+    // A kinematic body resting: its last save of motion found it standing and asleep (at that
+    // step length), and then it rests: nothing of it is looked at on a step until something
+    // could have changed it (see PhysicsWorld::Impl::Park).
+    bool restSaved = false;
+    float restStep = 0;
+    bool parked = false;
   };
   btRigidBody* Built() const;
+  void Stir();
   detail::Unshared<Binding> binding_;
   bool driven_ = false;
 };

@@ -103,7 +103,7 @@ void Cart::Release() {
 void Cart::DriveSpeed(float dt) {
   TrackPiece* t = track_.Get();
   Rigidbody* rb = Body();
-  float mass = rb ? std::max(rb->mass, 1e-3f) : 1.0f;
+  float mass = rb ? std::max(rb->mass.Get(), 1e-3f) : 1.0f;
   const float up = t->acceleration.targetSpeed * speedScale;
   const float down = t->brakes.targetSpeed * speedScale;
   if (speed_ < up) {

@@ -100,6 +100,59 @@ TEST_F(RestingBodyTest, AStandingKinematicBodyReportsTheVelocityOfItsMovesOnly) 
   EXPECT_NEAR(rb->AngularVelocity().y, 0, 1e-3f);
 }
 
+// A kinematic body standing asleep is passed by on each step; whatever could change it brings
+// it back whole on the next one.
+TEST_F(RestingBodyTest, WhatEndsARestingBodysRestTakesHoldOnTheNextStep) {
+  struct Case {
+    const char* what;
+    void (*change)(RestingBodyTest&, Object* crate, Rigidbody* rb);
+    void (*check)(Object* crate, Rigidbody* rb);
+  };
+  const Case cases[] = {
+      {"made dynamic, it falls",
+       [](RestingBodyTest& t, Object*, Rigidbody* rb) {
+         rb->isKinematic = false;
+         t.Steps(20);
+       },
+       [](Object* crate, Rigidbody*) { EXPECT_LT(crate->Position().y, -0.1f); }},
+      {"moved by the body, it goes there",
+       [](RestingBodyTest& t, Object*, Rigidbody* rb) {
+         rb->MovePosition({2, 0, 0});
+         t.Steps(1);
+       },
+       [](Object* crate, Rigidbody* rb) {
+         EXPECT_NEAR(crate->Position().x, 2, 1e-4f);
+         EXPECT_NEAR(rb->Position().x, 2, 1e-4f);
+       }},
+      {"given a parent that moves, the body follows",
+       [](RestingBodyTest& t, Object* crate, Rigidbody*) {
+         Object* holder = t.eng.CreateObject("holder");
+         crate->SetParent(holder);
+         holder->SetLocalPosition({0, 0, 5});
+         t.Steps(1);
+       },
+       [](Object*, Rigidbody* rb) { EXPECT_NEAR(rb->Position().z, 5, 1e-4f); }},
+      {"moved by code, physics has it at the new place",
+       [](RestingBodyTest& t, Object* crate, Rigidbody*) {
+         crate->SetPosition({0, 3, 0});
+         t.Steps(1);
+       },
+       [](Object*, Rigidbody* rb) { EXPECT_NEAR(rb->Position().y, 3, 1e-4f); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Object* crate = RestingCrate();
+    auto* rb = crate->GetComponent<Rigidbody>();
+    ASSERT_EQ(world->RestingBodies(), 1u);
+    k.change(*this, crate, rb);
+    k.check(crate, rb);
+    eng.Destroy(crate);
+    if (Object* h = eng.Find("holder")) eng.Destroy(h);
+    Steps(1);
+    EXPECT_EQ(world->RestingBodies(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
 

@@ -127,6 +127,22 @@ TEST_F(StaticPlacementTest, OnlyCollidersOnWhatMovedAreLookedAt) {
   Steps(1);
   EXPECT_EQ(world->CollidersLookedAtLastStep(), 0u);
   EXPECT_EQ(world->FullChecks(), full + 1);
+
+  // A holder switched off and moved: nothing of it is in the world to look at; switched on
+  // again, its boxes stand at the new place.
+  holders[5]->SetActive(false);
+  Steps(1);
+  full = world->FullChecks();
+  holders[5]->SetLocalPosition({0, 0, 2000});
+  Steps(1);
+  EXPECT_EQ(world->CollidersLookedAtLastStep(), 0u);
+  EXPECT_EQ(world->FullChecks(), full);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 2000.1f}, {1, 0, 0}, 100, &hit));
+  holders[5]->SetActive(true);
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 2000.1f}, {1, 0, 0}, 100, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 50.1f}, {1, 0, 0}, 100, &hit)) << "nothing left at the old place";
 }
 
 // A static collider put under a moving body by a new parent rides on that body from the next

@@ -171,5 +171,56 @@ TEST_F(TriggerTest, SceneChangeRemovesEverythingWithoutExitCalls) {
   EXPECT_TRUE(log.empty());
 }
 
+// A trigger pair that no component on either side hears is not worked out, which must not cost
+// anyone a call: the body's own object hears for the colliders it carries, and a listener that
+// arrives (or comes back) while the boxes overlap starts the pair afresh.
+struct UnheardTriggerTest : PhysicsFixture {};
+
+TEST_F(UnheardTriggerTest, TheBodysObjectHearsForThePiecesItCarries) {
+  Box("zone", {0, 0, 0}, {2, 2, 2}, true);
+  Object* train = eng.CreateObject("train");
+  train->SetLocalPosition({-3, 0, 0});
+  train->AddComponent<Rigidbody>()->isKinematic = true;
+  Record(train, "train");
+  Object* piece = eng.CreateObject("piece", train);
+  piece->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  for (int k = 1; k <= 60; ++k) {
+    train->SetLocalPosition({-3.0f + 0.1f * static_cast<float>(k), 0, 0});
+    eng.Step(0.02);
+  }
+  std::vector<std::string> kinds;
+  for (auto& l : Of("train"))
+    if (l.rfind("train stay", 0) != 0) kinds.push_back(l.substr(0, l.find(" @")));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"train enter zone", "train exit zone"}));
+  EXPECT_GT(Of("train").size(), 10u);  // and every step in between
+}
+
+TEST_F(UnheardTriggerTest, AListenerArrivingInsideStartsThePairAndOneLeavingEndsIt) {
+  Object* gate = Box("gate", {0, 0, 0}, {2, 2, 2}, true);
+  Object* cart = Box("cart", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  cart->AddComponent<Rigidbody>()->isKinematic = true;
+  Steps(3);
+  EXPECT_EQ(world->TouchingTriggerPairs(), 0u);  // nobody hears it
+  Recorder* first = Record(gate, "gate");
+  Steps(2);
+  ASSERT_EQ(Of("gate").size(), 2u);
+  EXPECT_EQ(Of("gate")[0].substr(0, 15), "gate enter cart");
+  EXPECT_EQ(Of("gate")[1].substr(0, 14), "gate stay cart");
+  EXPECT_EQ(world->TouchingTriggerPairs(), 1u);
+  Destroy(first);
+  Steps(3);
+  EXPECT_EQ(world->TouchingTriggerPairs(), 0u);
+  log.clear();
+  // The cart side listening now: no point left over from before makes this a stay.
+  Record(cart, "cart");
+  Steps(1);
+  ASSERT_EQ(Of("cart").size(), 1u);
+  EXPECT_EQ(Of("cart")[0].substr(0, 15), "cart enter gate");
+  cart->SetLocalPosition({-3, 0, 0});
+  Steps(2);
+  ASSERT_EQ(Of("cart").size(), 2u);
+  EXPECT_EQ(Of("cart")[1].substr(0, 14), "cart exit gate");
+}
+
 }  // namespace
 }  // namespace physics_test

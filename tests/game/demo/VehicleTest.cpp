@@ -91,8 +91,8 @@ TEST_F(VehicleTest, AssemblyBuildsTheNamedObjectsCollidersBodiesAndJoint) {
   EXPECT_FALSE(sb->useGravity);
   EXPECT_EQ(sb->collisionDetectionMode, CollisionDetectionMode::ContinuousDynamic);
   // r = 0.4: centres of mass at 1.5 r and 0.5 r up.
-  EXPECT_NEAR(sb->centerOfMass.y, 0.6f, 1e-5f);
-  EXPECT_NEAR(rb->centerOfMass.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(sb->centerOfMass.Get().y, 0.6f, 1e-5f);
+  EXPECT_NEAR(rb->centerOfMass.Get().y, 0.2f, 1e-5f);
   EXPECT_NEAR(vc->defaultCenterOfMass.y, 0.2f, 1e-5f);
 
   auto* j = sus->GetComponent<CharacterJoint>();
