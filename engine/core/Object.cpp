@@ -89,7 +89,16 @@ Vec3 Object::PositionFromParent() const {
 }
 
 void Object::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->World().matrix.Inverse().MultiplyPoint(p) : p);
+  if (!parent_) {
+    SetLocalPosition(p);
+    return;
+  }
+  const WorldCache& up = parent_->World();
+  if (up.inverseStamp != up.stamp) {
+    parent_->world_.inverse = up.matrix.Inverse();
+    parent_->world_.inverseStamp = up.stamp;
+  }
+  SetLocalPosition(up.inverse.MultiplyPoint(p));
 }
 
 Quat Object::Rotation() const { return parent_ ? World().worldRotation : localRotation_; }

@@ -246,6 +246,11 @@ class Object : public Entity {
     Mat4 matrix;
     Quat worldRotation;
     Vec3 lossyScale{1, 1, 1};
+    // The inverse of `matrix`, made when a child is placed by world position and kept while
+    // the matrix stands (inverseStamp == stamp): carts place themselves under a parent that
+    // seldom moves on every step.
+    Mat4 inverse;
+    uint64_t inverseStamp = 0;
   };
   const WorldCache& World() const;
   mutable WorldCache world_;

@@ -82,6 +82,28 @@ TEST(TransformCache, RotationAndScaleFollowTheParents) {
   ExpectNear(leaf->Forward(), {0, 0, 1});
 }
 
+// Placing by world position works through the parent's inverse, which is kept while the parent
+// stands: each placement must land where it was asked, whatever moved above in between.
+TEST(TransformCache, PlacingByWorldPositionLandsThereWhateverMovedAbove) {
+  Chain c;
+  const std::function<void()> changes[] = {
+      [] {},  // nothing: the kept inverse
+      [&] { c.root->SetLocalPosition({-2, 1, 4}); },
+      [&] { c.mid->SetLocalRotation(Quat::Euler(10, 70, 0)); },
+      [&] { c.root->SetLocalScale({2, 0.5f, 1}); },
+      [&] { c.mid->SetParent(c.other, true); },
+      [] {},
+  };
+  Vec3 target{3, -1, 8};
+  for (const auto& change : changes) {
+    change();
+    target = target + Vec3{1.5f, 0.25f, -2};
+    c.leaf->SetPosition(target);
+    ExpectNear(c.leaf->Position(), target);
+    ExpectNear(Uncached(c.leaf, {}), target);
+  }
+}
+
 TEST(TransformCache, AnUnchangedChainKeepsItsStamp) {
   Chain c;
   Object *root = c.root, *mid = c.mid, *leaf = c.leaf, *other = c.other;
