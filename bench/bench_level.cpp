@@ -15,6 +15,10 @@
 //   throttle the train reaches the first crossing while it is closed, so nearly all measured
 //   frames are of the crash that follows, with the failure page up; how the wreck comes to lie
 //   (and so how many contacts it keeps) differs from one line length to another.
+// - BM_InGameDrive/K: the same comparison while driving: the autopilot drives level 2 and the line
+//   K times longer for 90 s after a 3 s warm-up, over the same first stretch (crossings,
+//   ghosts, limits); the figures are the median and mean frame over those 5,400 frames, the
+//   metres driven and the ghosts woken (the same for both lengths when the play is the same).
 // - BM_InGameLoad: building the scene and its first frame once the files are cached.
 #include <benchmark/benchmark.h>
 
@@ -282,11 +286,12 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One frame of driving with the throttle open, a few seconds into the level.
 // One measured frame, kept out of line so a profiler can count the steady frames alone
 // (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'), apart from the load and warm-up.
 [[gnu::noinline]] void MeasuredFrame(engine::Engine& eng) { eng.Step(kFrame); }
 
+// One frame with the throttle open, a few seconds into the level (mostly the crash at the first
+// crossing, see the top of the file).
 void BM_InGameFrame(benchmark::State& state) {
   int times = static_cast<int>(state.range(0));
   content::SetLevelDirectory(times > 1 ? LongLineFolder(times) : "");
@@ -321,6 +326,43 @@ void BM_InGameFrame(benchmark::State& state) {
   content::SetLevelDirectory("");
 }
 BENCHMARK(BM_InGameFrame)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Driving frames, not the wreck BM_InGameFrame mostly measures: the autopilot drives the short
+// and the long line alike, and only the frames of the driving are timed.
+void BM_InGameDrive(benchmark::State& state) {
+  int times = static_cast<int>(state.range(0));
+  content::SetLevelDirectory(times > 1 ? LongLineFolder(times) : "");
+  constexpr int kWarmUp = 180, kDriven = 5400;
+  for (auto _ : state) {
+    engine::ClearLog();
+    game::Autopilot::SetStartMode(game::Autopilot::Mode::Drive);
+    Level l(2);
+    game::Autopilot::SetStartMode(game::Autopilot::Mode::Off);
+    for (int i = 0; i < kWarmUp; ++i) l.eng->Step(kFrame);
+    engine::Vec3 from = l.TrainPosition();
+    std::vector<double> us;
+    us.reserve(kDriven);
+    double wall = 0;
+    for (int i = 0; i < kDriven && !l.Over(); ++i) {
+      auto a = std::chrono::steady_clock::now();
+      MeasuredFrame(*l.eng);
+      double t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count();
+      us.push_back(t);
+      wall += t;
+    }
+    state.SetIterationTime(wall / 1e6);
+    double n = static_cast<double>(std::max<size_t>(us.size(), 1));
+    state.counters["frame_us_median"] = Percentile(us, 0.5);
+    state.counters["frame_us_mean"] = wall / n;
+    state.counters["frames"] = static_cast<double>(us.size());
+    state.counters["driven_m"] = engine::Distance(from, l.TrainPosition());
+    state.counters["ghosts_woken"] = static_cast<double>(game::zombie::Awakened().size());
+    // A run that ended early measured a result page, not driving: say so rather than report it.
+    if (static_cast<int>(us.size()) < kDriven) state.SkipWithError("the level ended before the driving was measured");
+  }
+  content::SetLevelDirectory("");
+}
+BENCHMARK(BM_InGameDrive)->Arg(1)->Arg(16)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Building the scene and its first frame (level files are read once per run, then cached).
 void BM_InGameLoad(benchmark::State& state) {
