@@ -50,6 +50,8 @@ class Component : public Entity {
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
   bool IsAwake() const { return awake_; }
+  // Destroyed and waiting for the end of the frame: lookups by type pass it by.
+  bool IsDestroyed() const { return destroyed_; }
   uint32_t Hooks() const { return hooks_; }
 
   // A component with nothing to do until something changes it can rest: it leaves the

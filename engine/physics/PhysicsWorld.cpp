@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -628,9 +629,15 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
 PhysicsWorld::Impl::~Impl() = default;
 
 Rigidbody* PhysicsWorld::Impl::FindBody(const Collider* c) const {
+  // The same walk as asking each object up the chain for its bodies, without a list made and
+  // freed per object and without a cast search per component (Rigidbody is final, so its exact
+  // type is the whole test): a full structure check asks this for every collider of the line.
   for (const Object* o = c->gameObject; o; o = o->Parent())
-    for (Rigidbody* r : o->GetComponents<Rigidbody>())
-      if (r->binding_->registered) return r;
+    for (const auto& comp : o->Components())
+      if (typeid(*comp) == typeid(Rigidbody)) {
+        auto* r = static_cast<Rigidbody*>(comp.get());
+        if (!r->IsDestroyed() && r->binding_->registered) return r;
+      }
   return nullptr;
 }
 

@@ -27,7 +27,8 @@ inline uint64_t gBodySettingsWrites = 0;
 template <typename T>
 using BodySetting = Tracked<T, &detail::gBodySettingsWrites>;
 
-class Rigidbody : public Component {
+// Final: the physics finds bodies by their exact type (PhysicsWorld::Impl::FindBody).
+class Rigidbody final : public Component {
   LR_COMPONENT(Rigidbody)
  public:
   BodySetting<float> mass = 1.0f;          // kg
