@@ -133,7 +133,7 @@ TEST_F(FrameTest, ARestingComponentLeavesTheCallsAndComesBackInItsPlace) {
   EXPECT_EQ(frame(), (Trace{"a.Fixed", "c.Fixed", "a.Update", "c.Update", "b.Routine", "a.Late", "c.Late"}));
   EXPECT_TRUE(b->Enabled());
 
-  Tracer* d = tracer("d");  // joins while b rests, and so after it
+  tracer("d");  // joins while b rests, and so after it
   frame();
   b->Wake();
   EXPECT_EQ(frame(), (Trace{"a.Fixed", "b.Fixed", "c.Fixed", "d.Fixed", "a.Update", "b.Update", "c.Update",
