@@ -187,14 +187,21 @@ int AwakeGhosts() {
   return n;
 }
 
+// Level `level` with the autopilot at the controls from its first frame (only this level: the
+// mode is set back before anything else is built).
+std::unique_ptr<Level> DrivenLevel(int level) {
+  game::Autopilot::SetStartMode(game::Autopilot::Mode::Drive);
+  auto l = std::make_unique<Level>(level);
+  game::Autopilot::SetStartMode(game::Autopilot::Mode::Off);
+  return l;
+}
+
 // Plays level `level` with the autopilot from its first frame to its end; only the frames are
 // timed (counting the ghosts between them is not).
 LevelRunFigures PlayWithAutopilot(int level) {
   LevelRunFigures f;
   engine::ClearLog();
-  game::Autopilot::SetStartMode(game::Autopilot::Mode::Drive);
-  auto l = std::make_unique<Level>(level);
-  game::Autopilot::SetStartMode(game::Autopilot::Mode::Off);
+  auto l = DrivenLevel(level);
   double t0 = engine::Time::Now();
   std::vector<double> frameMs;
   frameMs.reserve(16000);
@@ -335,9 +342,8 @@ void BM_InGameDrive(benchmark::State& state) {
   constexpr int kWarmUp = 180, kDriven = 5400;
   for (auto _ : state) {
     engine::ClearLog();
-    game::Autopilot::SetStartMode(game::Autopilot::Mode::Drive);
-    Level l(2);
-    game::Autopilot::SetStartMode(game::Autopilot::Mode::Off);
+    std::unique_ptr<Level> driven = DrivenLevel(2);
+    Level& l = *driven;
     for (int i = 0; i < kWarmUp; ++i) l.eng->Step(kFrame);
     engine::Vec3 from = l.TrainPosition();
     std::vector<double> us;

@@ -33,8 +33,6 @@ void Animator::WakeOnChange(Component* reader) {
   readers_.emplace_back(reader);
 }
 
-void Animator::Unsettle() { Wake(); }
-
 void Animator::SetBool(std::string_view name, bool value) { Slot(name, Kind::Bool).b = value; }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -78,7 +76,7 @@ bool Animator::HasParameter(std::string_view name) const { return params_.find(n
 void Animator::SetStateLength(std::string_view state, float seconds) {
   lengths_[std::string(state)] = seconds;
   ++lengthsVersion_;
-  Unsettle();
+  Wake();  // a resting animator looks at its new length
 }
 
 float Animator::StateLength(std::string_view state) const {
@@ -90,7 +88,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
   state_ = std::string(state);
   playing_ = true;
   normalizedTime_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
-  Unsettle();
+  Wake();  // a resting animator looks at its new state
 }
 
 const std::string& Animator::CurrentState() const { return playing_ ? state_ : defaultState; }

@@ -75,8 +75,6 @@ class Animator : public Component {
   const Param* Find(std::string_view name, Kind kind) const;
   Param& Slot(std::string_view name, Kind kind);
   void NoteChange();
-  // The state to play changed, or a length did: a resting animator looks again.
-  void Unsettle();
 
   std::map<std::string, Param, std::less<>> params_;
   std::map<std::string, float, std::less<>> lengths_;

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
